@@ -6,6 +6,7 @@
 
 #include "app/forma_glowna.h"
 #include "app/lista_firm.h"
+#include "app/sprawdz_kopie.h"
 #include "platform/plik_ini.h"
 
 namespace ramvel {
@@ -40,6 +41,8 @@ public:
     void cmbDataKopiiChange(int indeks);
     void cbAcceptClick(bool zaznaczony);
     void btnOdtworzClick();
+    // "Sprawdź kopię" (glowna_sprawdz.cpp): the chosen backup checked, the report shown.
+    void btnSprawdzClick();
 
     // Operations the other flows use.
     std::string NazwaPlikuBazy(const std::string& nazwaPodstawowa) const;
@@ -48,6 +51,15 @@ public:
     std::string CzytajUstawienie(const std::string& sekcja, const std::string& klucz);
     void ZapiszUstawienie(const std::string& sekcja, const std::string& klucz, const std::string& wartosc);
 
+    // Checks backup `kopia` of company `firma` of the catalogue and records
+    // the run in the log (glowna_sprawdz.cpp).
+    TWynikSprawdzenia SprawdzKopie(int firma, int kopia);
+    // Puts back the newest kept version of database `nazwaPodstawowa` in the
+    // database directory, records the run; true when it was put back.
+    bool CofnijOdtworzenie(const std::string& nazwaPodstawowa);
+
+    // Whether the last check found the backup good.
+    bool OstatnieSprawdzeniePoprawne() const { return FSprawdzeniePoprawne; }
     // Whether the last restore ended with the success verdict.
     bool OstatnieOdtworzenieUdane() const { return FOdtworzenieUdane; }
 
@@ -72,6 +84,7 @@ private:
     std::unique_ptr<IPostep> FPostep;  // the shared progress window of the ZIP extraction
     bool FZamknieta = false;
     bool FOdtworzenieUdane = false;
+    bool FSprawdzeniePoprawne = false;
 };
 
 // "Ramvel dla programu Morvanta PRO " + the program's file version.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/dyskietki.h"
+#include "app/dziennik.h"
 #include "app/glowna.h"
 #include "app/postep_zip.h"
 #include "app/rejestracja.h"
+#include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "db/kv_restore.h"
 #include "files/kopiuj_plik.h"
@@ -33,7 +35,8 @@ namespace {
 const char* const kKopiaSystemowa = "systemkv.gbk";
 const char* const kBazaSystemowa = "systemkv";
 
-// The .gbk files of a directory (letter case ignored), in listing order.
+}  // namespace
+
 std::vector<std::string> KopieBaz(const std::string& katalog) {
     std::vector<std::string> nazwy;
     DIR* strumien = opendir(katalog.c_str());
@@ -49,6 +52,8 @@ std::vector<std::string> KopieBaz(const std::string& katalog) {
     closedir(strumien);
     return nazwy;
 }
+
+namespace {
 
 // A new database file in the destination takes the directory's group and
 // rights for the owner and the group, so that the server can open it.
@@ -92,9 +97,10 @@ bool TOdtwarzanie::Odtworz() {
             Kursor.reset();
             O.FGlowna.ZablokujPrzyciski(false);
             if (O.FUdane)
-                KomunikatInfo("Odtworzenie z kopii wykonano poprawnie.");
+                KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
+            O.ZapiszWDzienniku();
         }
     } zamkniecie{*this, nullptr};
 
@@ -230,14 +236,43 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& na
 void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& plik) {
     const std::string cel = PolaczSciezke(KatalogDocelowy(), plik);
     const bool nowy = !PlikIstnieje(cel);
+    TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
     while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true)) {
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))
             throw EPrzerwanie();
     }
+    zachowanie.Zatwierdz();
+    if (!nowy)
+        FZastapione.push_back({cel, zachowanie.Zachowana()});
     if (nowy)
         UstawPrawaNowejBazy(cel, KatalogDocelowy());
+}
+
+std::string TOdtwarzanie::OpisZachowanych() const {
+    std::string opis;
+    for (const auto& [plik, zachowana] : FZastapione)
+        if (!zachowana.empty())
+            opis += "^Poprzednią wersję pliku " + NazwaPliku(plik) + " zachowano jako " + NazwaPliku(zachowana) + ".";
+    return opis;
+}
+
+void TOdtwarzanie::ZapiszWDzienniku() const {
+    TWpisDziennika wpis;
+    wpis.Czynnosc = "odtworzenie";
+    wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
+    wpis.Firma = FWybrana.PodKatalog;
+    wpis.DataKopii = FGlowna.Forma().DataCzas;
+    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    wpis.Cel = KatalogDocelowy();
+    for (const auto& [plik, zachowana] : FZastapione) {
+        wpis.Zastapiono += (wpis.Zastapiono.empty() ? "" : ", ") + plik;
+        if (!zachowana.empty())
+            wpis.Zachowano += (wpis.Zachowano.empty() ? "" : ", ") + zachowana;
+    }
+    wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
+    ramvel::ZapiszWDzienniku(wpis);
 }
 
 void TOdtwarzanie::KopiujBazy(const std::string& katalog) {

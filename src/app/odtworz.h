@@ -5,6 +5,8 @@
 // and the files copied into place. Exactly one verdict at the end.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/rek_kat.h"
 
@@ -37,13 +39,21 @@ public:
 private:
     std::string KatalogDocelowy() const;
     void KopiujBaze(const std::string& katalog, const std::string& plik);
+    // The verdict's lines naming where each replaced file was kept.
+    std::string OpisZachowanych() const;
+    void ZapiszWDzienniku() const;
 
     TGlowna& FGlowna;
     TRekKat& FWybrana;
     IPostep& FPostepZip;
     bool FUdane = false;
     bool FPokazanoOkno = false;
+    // Each database file replaced, and its kept name ('' when none was kept).
+    std::vector<std::pair<std::string, std::string>> FZastapione;
 };
+
+// The .gbk files of a directory (letter case ignored), in listing order.
+std::vector<std::string> KopieBaz(const std::string& katalog);
 
 // The working directories: Temp and Temp/Baza of the program directory.
 std::string KatalogRoboczy();

@@ -6,10 +6,12 @@
 
 #include "app/glowna.h"
 #include "app/obsluga.h"
+#include "app/szczegoly_kopii.h"
 #include "files/teksty.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
+#include "ui/konsola/raport_konsoli.h"
 
 namespace ramvel {
 namespace {
@@ -85,6 +87,53 @@ private:
     IKomunikaty* FPoprzednie;
 };
 
+// Reports go to the terminal's output for the run.
+class TRaportyNaCzas {
+public:
+    explicit TRaportyNaCzas(std::ostream& wyjscie) : FRaporty(wyjscie), FPoprzednie(UstawRaporty(&FRaporty)) {}
+    ~TRaportyNaCzas() { UstawRaporty(FPoprzednie); }
+
+private:
+    TRaportyKonsoli FRaporty;
+    IRaport* FPoprzednie;
+};
+
+// The nightly check: the newest backup of each company (or of `firma` alone
+// when given), or every backup with `kazda`, as a table. 0 only when every
+// backup checked is good.
+int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ostream& wyjscie) {
+    struct TWiersz {
+        std::string Firma, Data, Werdykt;
+    };
+    std::vector<TWiersz> wiersze;
+    bool wszystkiePoprawne = true;
+    for (int f = 0; f < glowna.FListaFirm.Ilosc(); ++f) {
+        const TFirma& dane = *glowna.FListaFirm.Firma(f);
+        if (!firma.empty() && !TekstyRowne(dane.Klucz, firma))
+            continue;
+        const int ile = static_cast<int>(dane.Kopie.size());
+        for (int k = kazda ? 0 : ile - 1; k < ile; ++k) {
+            TWynikSprawdzenia wynik;
+            if (!ObsluzZdarzenie([&] { wynik = glowna.SprawdzKopie(f, k); }))
+                wynik.Blad = "Sprawdzenie przerwano.";
+            wszystkiePoprawne = wszystkiePoprawne && wynik.Poprawna();
+            wiersze.push_back({dane.Klucz, PozycjaListyKopii(*dane.Kopie[static_cast<size_t>(k)]),
+                               WerdyktSprawdzenia(wynik)});
+        }
+    }
+    if (wiersze.empty()) {
+        KomunikatBlad("Nie znaleziono kopii firmy " + firma + ".");
+        return 1;
+    }
+    wyjscie << "\nSprawdzenie kopii\n"
+            << DopelnijTekst("Firma", 12, 'L', ' ') << " " << DopelnijTekst("Kopia", 24, 'L', ' ') << " Wynik\n";
+    for (const auto& w : wiersze)
+        wyjscie << DopelnijTekst(w.Firma, 12, 'L', ' ') << " " << DopelnijTekst(w.Data, 24, 'L', ' ') << " "
+                << w.Werdykt << "\n";
+    wyjscie << std::flush;
+    return wszystkiePoprawne ? 0 : 1;
+}
+
 }  // namespace
 
 bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli& opcje, std::string& blad) {
@@ -105,6 +154,8 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
             opcje.Sciezka = *v;
         } else if (auto v = wartosc("--firma")) {
             opcje.Firma = *v;
+        } else if (p == "--kopia=wszystkie") {
+            opcje.KazdaKopia = true;
         } else if (auto v = wartosc("--kopia")) {
             opcje.Kopia = TekstNaLiczbe(*v);
             if (opcje.Kopia < 1) {
@@ -119,12 +170,26 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
             opcje.Cel = *v;
         } else if (p == "--akceptuj") {
             opcje.Akceptuj = true;
+        } else if (p == "--sprawdz") {
+            opcje.Sprawdz = true;
+        } else if (p == "--wszystkie") {
+            opcje.Wszystkie = true;
+        } else if (p == "--cofnij") {
+            opcje.Cofnij = true;
         } else if (p == "--konsola" || p.rfind("--katalog=", 0) == 0 || p.rfind("/S:", 0) == 0) {
             // Handled where the program starts.
         } else {
             blad = "Nieznana opcja: " + p;
             return false;
         }
+    }
+    if ((opcje.Wszystkie || opcje.KazdaKopia) && !opcje.Sprawdz) {
+        blad = "Opcje --wszystkie i --kopia=wszystkie działają tylko z --sprawdz.";
+        return false;
+    }
+    if (opcje.Cofnij && opcje.Firma.empty()) {
+        blad = "Opcja --cofnij wymaga --firma=KLUCZ.";
+        return false;
     }
     return true;
 }
@@ -137,6 +202,12 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     TGlowna glowna(widok, PlikUstawien());
     TFormaGlowna& forma = glowna.Forma();
     wyjscie << forma.Tytul << "\n";
+    TRaportyNaCzas raporty(wyjscie);
+    if (opcje.Cofnij) {
+        bool cofnieto = false;
+        ObsluzZdarzenie([&] { cofnieto = glowna.CofnijOdtworzenie(opcje.Firma); });
+        return cofnieto ? 0 : 1;
+    }
 
     // Page 1: the source.
     int rodzaj = forma.RodzKopii;
@@ -154,6 +225,8 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
 
     if (!ObsluzZdarzenie([&] { glowna.btnStartClick(); }) || forma.Strona != 2)
         return 1;
+    if (opcje.Sprawdz && (opcje.Wszystkie || opcje.KazdaKopia))
+        return SprawdzWiele(glowna, opcje.Wszystkie ? "" : opcje.Firma, opcje.KazdaKopia, wyjscie);
 
     // Page 2: the company and its backup.
     int firma = 0;
@@ -189,6 +262,14 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     if (!ObsluzZdarzenie([&] { glowna.cmbDataKopiiChange(kopia); }))
         return 1;
     PokazSzczegoly(forma, wyjscie);
+    if (opcje.Sprawdz) {
+        bool poprawna = false;
+        ObsluzZdarzenie([&] {
+            glowna.btnSprawdzClick();
+            poprawna = glowna.OstatnieSprawdzeniePoprawne();
+        });
+        return poprawna ? 0 : 1;
+    }
 
     // The destination.
     std::string cel = opcje.Cel;

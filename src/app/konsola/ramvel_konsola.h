@@ -14,13 +14,17 @@ struct TOpcjeKonsoli {
     int Kopia = 0;        // --kopia: 1 = oldest; 0 = the newest
     std::string Cel;      // --cel: "firmy" or a directory; '' (ask)
     bool Akceptuj = false;
+    bool Sprawdz = false;     // --sprawdz: check the backup instead of restoring it
+    bool Wszystkie = false;   // --wszystkie: check a backup of every company found
+    bool KazdaKopia = false;  // --kopia=wszystkie: every backup, not only the newest
+    bool Cofnij = false;      // --cofnij: put back the version kept before the last restore
 };
 
 // Parses the terminal's options; returns false (and a Polish reason) on a wrong one.
 bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli& opcje, std::string& blad);
 
-// Runs the whole job; returns the exit status: 0 when the verdict is success,
-// 1 otherwise.
+// Runs the whole job; returns the exit status: 0 when the verdict is success
+// (for a check: when every backup checked is good), 1 otherwise.
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie);
 
 }  // namespace ramvel

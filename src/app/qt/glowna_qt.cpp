@@ -182,6 +182,11 @@ void TfGlowna::ZbudujStrone2() {
     btnWyjscie = new QPushButton(QString::fromUtf8("Wyjście"), panOdtworz);
     btnWyjscie->setGeometry(300, 376, 80, 25);
     connect(btnWyjscie, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnAnulujClick(); }); });
+    // In the free corner left of the row, so the page's own buttons stay where they are.
+    btnSprawdz = new QPushButton(QString::fromUtf8("Sprawdź kopię"), panOdtworz);
+    btnSprawdz->setObjectName("btnSprawdz");
+    btnSprawdz->setGeometry(10, 376, 106, 25);
+    connect(btnSprawdz, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnSprawdzClick(); }); });
 }
 
 void TfGlowna::Odswiez(const TFormaGlowna& f) {
@@ -216,6 +221,7 @@ void TfGlowna::Odswiez(const TFormaGlowna& f) {
     btnCofnij->setEnabled(!f.PrzyciskiZablokowane);
     btnOdtworz->setEnabled(!f.PrzyciskiZablokowane);
     btnWyjscie->setEnabled(!f.PrzyciskiZablokowane);
+    btnSprawdz->setEnabled(!f.PrzyciskiZablokowane);
     FOdswiezanie = false;
     // The flows run long inside one handler; show their changes now.
     repaint();

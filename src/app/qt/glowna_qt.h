@@ -64,6 +64,7 @@ private:
     QPushButton* btnCofnij = nullptr;
     QPushButton* btnOdtworz = nullptr;
     QPushButton* btnWyjscie = nullptr;
+    QPushButton* btnSprawdz = nullptr;  // "Sprawdź kopię"
 
     std::unique_ptr<TGlowna> FLogika;
     bool FOdswiezanie = false;

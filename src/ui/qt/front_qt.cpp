@@ -13,6 +13,8 @@
 #include "ui/okno_bledu_bazy.h"
 #include "ui/qt/ib_error_wnd.h"
 #include "ui/qt/okna_paka_qt.h"
+#include "ui/qt/okno_raportu.h"
+#include "ui/raport.h"
 
 namespace ramvel {
 
@@ -28,6 +30,7 @@ void InstalujFrontQt() {
     UstawWyborKatalogu(&wyborKatalogu);
     UstawOknoBleduBazy(&OknoBleduBazyQt());
     UstawOknaPaka(&OknaPakaQt());
+    UstawRaporty(&RaportyQt());
 }
 
 }  // namespace ramvel

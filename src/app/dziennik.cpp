@@ -1,0 +1,104 @@
+#include "app/dziennik.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include "files/sciezki.h"
+#include "platform/srodowisko.h"
+#include "ui/komunikaty.h"
+
+namespace ramvel {
+namespace {
+
+const char* const kNazwaDziennika = "ramvel.log";
+
+std::string BezZnakowSterujacych(std::string tekst) {
+    for (char& znak : tekst)
+        if (znak == '\t' || znak == '\n' || znak == '\r')
+            znak = ' ';
+    return tekst;
+}
+
+std::string CzasTeraz() {
+    const time_t teraz = time(nullptr);
+    tm lokalny{};
+    localtime_r(&teraz, &lokalny);
+    char bufor[32];
+    const size_t dlugosc = strftime(bufor, sizeof bufor, "%Y-%m-%d %H:%M:%S", &lokalny);
+    return std::string(bufor, dlugosc);
+}
+
+std::string Uzytkownik() {
+    if (const passwd* konto = getpwuid(geteuid()))
+        return konto->pw_name;
+    return std::to_string(geteuid());
+}
+
+// Appends with one write, so that lines of two runs never interleave; a link
+// in place of the log is refused rather than followed.
+int DopiszLinie(const std::string& plik, const std::string& linia) {
+    const int opis = open(plik.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+    if (opis < 0)
+        return errno;
+    const ssize_t zapisane = write(opis, linia.data(), linia.size());
+    const int blad = zapisane == static_cast<ssize_t>(linia.size()) ? 0 : (zapisane < 0 ? errno : EIO);
+    close(opis);
+    return blad;
+}
+
+}  // namespace
+
+std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, const std::string& host,
+                           const std::string& uzytkownik) {
+    const std::pair<const char*, const std::string*> pola[] = {
+        {"czynność", &wpis.Czynnosc}, {"host", &host},           {"użytkownik", &uzytkownik},
+        {"źródło", &wpis.Zrodlo},     {"firma", &wpis.Firma},    {"data kopii", &wpis.DataKopii},
+        {"archiwum", &wpis.Archiwum}, {"cel", &wpis.Cel},        {"zastąpiono", &wpis.Zastapiono},
+        {"zachowano", &wpis.Zachowano}, {"wynik", &wpis.Wynik},
+    };
+    std::string linia = czas;
+    for (const auto& [nazwa, wartosc] : pola)
+        linia += std::string("\t") + nazwa + "=" + BezZnakowSterujacych(*wartosc);
+    return linia;
+}
+
+std::string PlikDziennikaUzytkownika() {
+    const char* stan = std::getenv("XDG_STATE_HOME");
+    std::string katalog;
+    if (stan && *stan == '/') {
+        katalog = PolaczSciezke(stan, "ramvel");
+    } else {
+        const char* dom = std::getenv("HOME");
+        std::string katalogDomowy = dom && *dom ? dom : "";
+        if (katalogDomowy.empty())
+            if (const passwd* konto = getpwuid(geteuid()))
+                katalogDomowy = konto->pw_dir;
+        katalog = PolaczSciezke(katalogDomowy, ".local/state/ramvel");
+    }
+    return PolaczSciezke(katalog, kNazwaDziennika);
+}
+
+void ZapiszWDzienniku(const TWpisDziennika& wpis) {
+    const std::string linia = LiniaDziennika(wpis, CzasTeraz(), NazwaHosta(), Uzytkownik()) + "\n";
+    const std::string plik = PolaczSciezke(KatalogProgramu(), kNazwaDziennika);
+    int blad = DopiszLinie(plik, linia);
+    if (blad == EACCES || blad == EPERM || blad == EROFS) {
+        const std::string zastepczy = PlikDziennikaUzytkownika();
+        try {
+            UtworzDrzewoKatalogow(KatalogNadrzedny(zastepczy));
+        } catch (const std::exception&) {
+            // The append below tells why.
+        }
+        blad = DopiszLinie(zastepczy, linia);
+    }
+    if (blad != 0)
+        KomunikatInfo("Nie można dopisać wiersza do dziennika " + plik + ":^" + OpisBleduSystemu(blad));
+}
+
+}  // namespace ramvel

@@ -1,0 +1,85 @@
+// "Sprawdź kopię" on page 2 and the way back from a restore: the backup check
+// of the chosen backup with its report, and the kept version put back.
+#include "app/dziennik.h"
+#include "app/glowna.h"
+#include "app/szczegoly_kopii.h"
+#include "app/zachowane_bazy.h"
+#include "db/lokalizacja_bazy.h"
+#include "files/kursor.h"
+#include "files/sciezki.h"
+#include "ui/komunikaty.h"
+#include "ui/raport.h"
+
+namespace ramvel {
+
+TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
+    TRekKat* wybrana = FListaFirm.Kopia(firma, kopia);
+    if (!wybrana)
+        return {};
+    TWpisDziennika wpis;
+    wpis.Czynnosc = "sprawdzenie";
+    wpis.Zrodlo = KatalogNadrzedny(wybrana->NazwaPliku);
+    wpis.Firma = wybrana->PodKatalog;
+    wpis.DataKopii = SzczegolyKopii(*wybrana).DataCzas;
+    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, wybrana->PodKatalog + "." + wybrana->ArchiveExt);
+    wpis.Wynik = "przerwano";
+    // The run is recorded however it ends.
+    struct TZapis {
+        TWpisDziennika& Wpis;
+        ~TZapis() { ZapiszWDzienniku(Wpis); }
+    } zapis{wpis};
+
+    ZablokujPrzyciski(true);
+    struct TOdblokuj {
+        TGlowna& Glowna;
+        ~TOdblokuj() { Glowna.ZablokujPrzyciski(false); }
+    } odblokuj{*this};
+    TKursorCzekania kursor(false, 0);
+    TWynikSprawdzenia wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    wynik.DataKopii = wpis.DataKopii;
+    wpis.Wynik = WerdyktSprawdzenia(wynik);
+    return wynik;
+}
+
+void TGlowna::btnSprawdzClick() {
+    FSprawdzeniePoprawne = false;
+    const TWynikSprawdzenia wynik = SprawdzKopie(FForma.WybranaFirma, FForma.WybranaKopia);
+    FSprawdzeniePoprawne = wynik.Poprawna();
+    if (wynik.Firma.empty())
+        return;
+    PokazRaport("Sprawdzenie kopii firmy " + wynik.Firma, RaportSprawdzenia(wynik));
+}
+
+bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
+    {
+        TLokalizacjaBazyFile lokalizacja;
+        lokalizacja.Czytaj();
+        FKatalogBazy = lokalizacja.KatalogBazy;
+        FRozszerzenieBazy = lokalizacja.RozszerzenieBazy;
+    }
+    const std::string plik = PolaczSciezke(FKatalogBazy, NazwaPlikuBazy(nazwaPodstawowa));
+    TWpisDziennika wpis;
+    wpis.Czynnosc = "cofnięcie";
+    wpis.Firma = nazwaPodstawowa;
+    wpis.Cel = FKatalogBazy;
+    wpis.Zastapiono = plik;
+    wpis.Wynik = "niepowodzenie";
+    struct TZapis {
+        TWpisDziennika& Wpis;
+        ~TZapis() { ZapiszWDzienniku(Wpis); }
+    } zapis{wpis};
+
+    std::string przywrocona;
+    if (!ramvel::CofnijOdtworzenie(plik, IleZachowanychWersji(*this), przywrocona))
+        return false;
+    wpis.Zrodlo = przywrocona;
+    wpis.Wynik = "poprawnie";
+    const std::vector<std::string> wersje = ZachowaneWersje(plik);
+    if (!wersje.empty())
+        wpis.Zachowano = wersje.front();
+    KomunikatInfo("Przywrócono wersję pliku " + NazwaPliku(plik) + " sprzed odtworzenia (" + NazwaPliku(przywrocona) +
+                  ").");
+    return true;
+}
+
+}  // namespace ramvel

@@ -1,0 +1,209 @@
+#include "app/sprawdz_kopie.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/dyskietki.h"
+#include "app/glowna.h"
+#include "app/odtworz.h"
+#include "db/kv_restore.h"
+#include "files/napedy.h"
+#include "files/sciezki.h"
+#include "files/teksty.h"
+#include "platform/bledy.h"
+#include "platform/srodowisko.h"
+#include "ui/postep.h"
+
+namespace ramvel {
+namespace {
+
+const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
+
+std::string Rozmiar(int64_t bajty) {
+    char bufor[32];
+    if (bajty >= 1024 * 1024)
+        std::snprintf(bufor, sizeof bufor, "%.1f MB", static_cast<double>(bajty) / (1024.0 * 1024.0));
+    else
+        std::snprintf(bufor, sizeof bufor, "%.1f kB", static_cast<double>(bajty) / 1024.0);
+    std::string tekst = bufor;
+    // Polish writes a decimal comma.
+    const size_t kropka = tekst.find('.');
+    if (kropka != std::string::npos)
+        tekst[kropka] = ',';
+    return tekst;
+}
+
+std::string Sekundy(int64_t milisekundy) {
+    char bufor[32];
+    std::snprintf(bufor, sizeof bufor, "%.1f s", static_cast<double>(milisekundy) / 1000.0);
+    std::string tekst = bufor;
+    const size_t kropka = tekst.find('.');
+    if (kropka != std::string::npos)
+        tekst[kropka] = ',';
+    return tekst;
+}
+
+std::string Powod(const std::exception& blad) {
+    return NieJestPrzerwaniem(blad) ? blad.what() : "przerwano po komunikacie o błędzie";
+}
+
+// Restores one backup file of `katalog` into a scratch database beside it,
+// validates it and counts its rows.
+TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia, const std::string& rozszerzenie) {
+    TBazaSprawdzona wynik;
+    wynik.Kopia = kopia;
+    const std::string nazwa = kopia.substr(0, kopia.find('.'));
+    const std::string plikBazy = PolaczSciezke(katalog, nazwa + rozszerzenie);
+
+    std::unique_ptr<IPostep> okno = UtworzPostep("Sprawdzanie kopii bazy: " + nazwa);
+    okno->Pokaz();
+    struct TZamknijOkno {
+        IPostep& Okno;
+        ~TZamknijOkno() { Okno.Zamknij(); }
+    } zamknij{*okno};
+    IPostep* widoczne = okno.get();
+
+    const auto poczatek = std::chrono::steady_clock::now();
+    try {
+        OdtworzKopieBazy(katalog, nazwa, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+    } catch (const std::exception& blad) {
+        wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
+        return wynik;
+    }
+    wynik.MilisekundyOdtwarzania =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
+    wynik.Rozmiar = RozmiarPliku(plikBazy);
+
+    widoczne->UstawTekst("Sprawdzanie poprawności bazy " + nazwa);
+    try {
+        wynik.Walidacja = WalidujBaze(plikBazy);
+    } catch (const std::exception& blad) {
+        wynik.Blad = "serwer nie sprawdził bazy: " + Powod(blad);
+        return wynik;
+    }
+    widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
+    try {
+        wynik.Tabele = TabeleBazy(plikBazy);
+    } catch (const std::exception& blad) {
+        wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
+    }
+    return wynik;
+}
+
+}  // namespace
+
+bool TWynikSprawdzenia::Poprawna() const {
+    if (!Blad.empty() || Bazy.empty())
+        return false;
+    for (const auto& baza : Bazy)
+        if (!baza.Poprawna())
+            return false;
+    return true;
+}
+
+TKatalogSprawdzenia::TKatalogSprawdzenia() {
+    std::string wzor = PolaczSciezke(KatalogProgramu(), std::string(kPrzedrostekKatalogu) + "XXXXXX");
+    if (!mkdtemp(wzor.data()))
+        throw EBlad("Nie można utworzyć katalogu roboczego sprawdzenia w " + KatalogProgramu() + ": " +
+                    OpisOstatniegoBledu());
+    FSciezka = wzor;
+    UdostepnijSerwerowi(FSciezka);
+}
+
+TKatalogSprawdzenia::~TKatalogSprawdzenia() {
+    UsunZawartoscKatalogu(FSciezka);
+    rmdir(FSciezka.c_str());
+}
+
+TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
+    TWynikSprawdzenia wynik;
+    wynik.Firma = kopia.PodKatalog;
+    wynik.Archiwum = PolaczSciezke(KatalogNadrzedny(kopia.NazwaPliku), kopia.PodKatalog + "." + kopia.ArchiveExt);
+
+    TKatalogSprawdzenia roboczy;
+    const std::string rozpakowanie = PolaczSciezke(roboczy.Sciezka(), "Baza");
+    UtworzKatalog(rozpakowanie);
+    UdostepnijSerwerowi(rozpakowanie);
+
+    std::string katalogArchiwum = KatalogNadrzedny(kopia.NazwaPliku);
+    if (LiteraDyskietki(kopia.NazwaPliku) == 'A') {
+        katalogArchiwum = PolaczSciezke(roboczy.Sciezka(), "Dyskietki");
+        UtworzKatalog(katalogArchiwum);
+        TRekKat sprawdzana;
+        if (!WczytajDyskietki(kopia, sprawdzana, katalogArchiwum)) {
+            wynik.Blad = "Nie wczytano wszystkich dyskietek kopii.";
+            return wynik;
+        }
+    }
+    // The restore's own unpacking, into the scratch directory.
+    TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
+    if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog), rozpakowanie, kopia.ArchiveExt)) {
+        wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
+        return wynik;
+    }
+    const std::vector<std::string> kopieBaz = KopieBaz(rozpakowanie);
+    if (kopieBaz.empty()) {
+        wynik.Blad = "W archiwum nie ma kopii żadnej bazy danych.";
+        return wynik;
+    }
+    bool saDaneFirmy = false;
+    for (const auto& plik : kopieBaz) {
+        saDaneFirmy = saDaneFirmy || TekstyRowne(plik.substr(0, plik.find('.')), kopia.PodKatalog);
+        wynik.Bazy.push_back(SprawdzBaze(rozpakowanie, plik, glowna.FRozszerzenieBazy));
+    }
+    if (!saDaneFirmy)
+        wynik.Blad = "W archiwum nie ma kopii bazy firmy " + kopia.PodKatalog + ".";
+    return wynik;
+}
+
+std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) {
+    if (wynik.Poprawna())
+        return kKopiaPoprawna;
+    if (!wynik.Blad.empty())
+        return "Kopia jest niepoprawna. " + wynik.Blad;
+    for (const auto& baza : wynik.Bazy) {
+        if (!baza.Blad.empty())
+            return "Kopia jest niepoprawna. " + baza.Kopia + ": " + baza.Blad;
+        if (!baza.Walidacja.empty())
+            return "Kopia jest niepoprawna. " + baza.Kopia + ": serwer znalazł błędy w bazie: " + baza.Walidacja.front();
+    }
+    return "Kopia jest niepoprawna.";
+}
+
+std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
+    std::string r = "Firma:       " + wynik.Firma + "\n";
+    if (!wynik.DataKopii.empty())
+        r += "Data kopii:  " + wynik.DataKopii + "\n";
+    r += "Archiwum:    " + wynik.Archiwum + "\n";
+    for (const auto& baza : wynik.Bazy) {
+        r += "\nKopia bazy " + baza.Kopia + "\n";
+        if (baza.Rozmiar >= 0) {
+            int64_t wiersze = 0;
+            for (const auto& tabela : baza.Tabele)
+                wiersze += tabela.Wiersze;
+            r += "  Rozmiar bazy:        " + Rozmiar(baza.Rozmiar) + "\n";
+            r += "  Czas odtworzenia:    " + Sekundy(baza.MilisekundyOdtwarzania) + "\n";
+            r += "  Tabele:              " + std::to_string(baza.Tabele.size()) + ", wierszy razem " +
+                 std::to_string(wiersze) + "\n";
+            for (const auto& tabela : baza.Tabele)
+                r += "    " + DopelnijTekst(tabela.Nazwa, 32, 'L', ' ') + " " + std::to_string(tabela.Wiersze) + "\n";
+        }
+        if (!baza.Blad.empty())
+            r += "  Błąd: " + baza.Blad + "\n";
+        else if (baza.Walidacja.empty())
+            r += "  Sprawdzenie serwera: bez błędów\n";
+        else {
+            r += "  Sprawdzenie serwera: znaleziono błędy\n";
+            for (const auto& linia : baza.Walidacja)
+                r += "    " + linia + "\n";
+        }
+    }
+    r += "\n" + WerdyktSprawdzenia(wynik) + "\n";
+    return r;
+}
+
+}  // namespace ramvel

@@ -1,0 +1,98 @@
+#include "db/sprawdzenie_bazy.h"
+
+#include <ibase.h>
+
+#include "db/kv_database.h"
+#include "db/kv_query.h"
+#include "db/kv_transaction.h"
+#include "db/lokalizacja_bazy.h"
+#include "db/serwis.h"
+#include "files/sciezki.h"
+
+namespace ramvel {
+namespace {
+
+// A table name as a quoted identifier, so that any name the database holds
+// can be counted.
+std::string NazwaCytowana(const std::string& nazwa) {
+    std::string wynik = "\"";
+    for (const char znak : nazwa) {
+        wynik += znak;
+        if (znak == '"')
+            wynik += '"';
+    }
+    return wynik + "\"";
+}
+
+std::string BezKoncowychSpacji(std::string tekst) {
+    while (!tekst.empty() && tekst.back() == ' ')
+        tekst.pop_back();
+    return tekst;
+}
+
+}  // namespace
+
+std::string ZadanieWalidacji(const std::string& plikBazy) {
+    TBlokSerwisu zadanie;
+    zadanie.Bajt(isc_action_svc_repair);
+    zadanie.Tekst(isc_spb_dbname, plikBazy);
+    zadanie.Liczba(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
+    return zadanie.Bajty();
+}
+
+std::vector<std::string> WalidujBaze(const std::string& plikBazy) {
+    TLokalizacjaBazyFile ustawienia;
+    ustawienia.Czytaj();
+    TPolaczenieSerwisu serwis(NazwaUslugiZUstawien(ustawienia));
+    serwis.Uruchom(ZadanieWalidacji(plikBazy));
+    std::vector<std::string> linie;
+    const std::string pytanie(1, static_cast<char>(isc_info_svc_line));
+    for (;;) {
+        const TLiniaSerwisu linia = CzytajLinieSerwisu(serwis.Zapytaj(pytanie));
+        if (linia.Koniec)
+            break;
+        if (linia.Tekst.find_first_not_of(" \t\r\n") != std::string::npos)
+            linie.push_back(linia.Tekst);
+    }
+    serwis.Odlacz();
+    return linie;
+}
+
+std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy) {
+    TLokalizacjaBazyFile ustawienia;
+    ustawienia.Czytaj();
+    TkvDatabase baza;
+    baza.Zdalna = ustawienia.Zdalna;
+    baza.NazwaSerwera = ustawienia.NazwaSerwera;
+    baza.Protokol = ustawienia.Protokol;
+    baza.KatalogBazy = KatalogNadrzedny(plikBazy);
+    baza.PlikBazy = NazwaPliku(plikBazy);
+    baza.UstawPolaczenie();
+    baza.Connected(true);
+
+    std::vector<TTabelaBazy> tabele;
+    {
+        TkvTransaction transakcja(&baza);
+        {
+            TkvQuery nazwy(&baza, &transakcja);
+            nazwy.SelectSQL = {"select RDB$RELATION_NAME from RDB$RELATIONS "
+                               "where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null order by RDB$RELATION_NAME"};
+            nazwy.Otworz();
+            for (; !nazwy.Eof(); nazwy.Nastepny())
+                tabele.push_back({BezKoncowychSpacji(nazwy.Pole(0).JakoTekst()), 0});
+            nazwy.Zamknij();
+        }
+        for (auto& tabela : tabele) {
+            TkvQuery licznik(&baza, &transakcja);
+            licznik.SelectSQL = {"select count(*) from " + NazwaCytowana(tabela.Nazwa)};
+            licznik.Otworz();
+            tabela.Wiersze = licznik.Pole(0).JakoLiczba();
+            licznik.Zamknij();
+        }
+        transakcja.Zatwierdz();
+    }
+    baza.Connected(false);
+    return tabele;
+}
+
+}  // namespace ramvel

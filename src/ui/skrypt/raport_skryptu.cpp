@@ -1,0 +1,16 @@
+#include "ui/skrypt/raport_skryptu.h"
+
+#include "ui/skrypt/skrypt.h"
+
+namespace ramvel {
+
+TRaportySkryptu::TRaportySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) { FPoprzednie = UstawRaporty(this); }
+
+TRaportySkryptu::~TRaportySkryptu() { UstawRaporty(FPoprzednie); }
+
+void TRaportySkryptu::Pokaz(const std::string& tytul, const std::string& tresc) {
+    FSkrypt.Zapisz("Raport: " + tytul);
+    FPokazane.push_back(tresc);
+}
+
+}  // namespace ramvel

@@ -1,0 +1,183 @@
+// A backup checked without restoring it, and a restore taken back: through
+// the terminal program on a program directory with good and damaged backups,
+// the real server doing the restores and the validation. Nothing of the
+// installation may change by a check, and every run leaves one line in the
+// log, never with the password.
+#include <dirent.h>
+
+#include <sstream>
+
+#include "app/konsola/ramvel_konsola.h"
+#include "app/zachowane_bazy.h"
+#include "db/uzytkownik_bazy.h"
+#include "files/sciezki.h"
+#include "odtworzenie/przebieg_odtworzenia.h"
+
+namespace ramvel::testy {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::SizeIs;
+
+class Sprawdzenie : public Odtworzenie {
+protected:
+    int Uruchom(TOpcjeKonsoli opcje, const std::string& wejscie = "") {
+        if (opcje.Zrodlo.empty())
+            opcje.Zrodlo = "automatyczna";
+        std::istringstream in(wejscie);
+        std::ostringstream out;
+        const int wynik = UruchomWKonsoli(opcje, in, out);
+        FWyjscie = out.str();
+        return wynik;
+    }
+
+    // What a check must leave as it was: BAZA byte for byte, the system
+    // database's companies, and Temp.
+    struct TStan {
+        std::map<std::string, std::string> Baza, Temp;
+        std::vector<std::string> Firmy;
+        bool operator==(const TStan&) const = default;
+    };
+    TStan Stan() const {
+        return {Zawartosc(FProgram->Baza()), Zawartosc(*FProgram / "Temp"),
+                Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1")};
+    }
+
+    // Entries of the program directory whose name begins with `przedrostek`.
+    std::vector<std::string> Wpisy(const std::string& przedrostek) const {
+        std::vector<std::string> nazwy;
+        DIR* katalog = opendir(FProgram->Katalog().c_str());
+        while (const dirent* wpis = katalog ? readdir(katalog) : nullptr)
+            if (std::string(wpis->d_name).rfind(przedrostek, 0) == 0)
+                nazwy.push_back(wpis->d_name);
+        if (katalog)
+            closedir(katalog);
+        return nazwy;
+    }
+
+    std::vector<std::string> LinieDziennika() const {
+        std::vector<std::string> linie;
+        std::istringstream dziennik(PlikIstnieje(*FProgram / "ramvel.log") ? CzytajPlik(*FProgram / "ramvel.log") : "");
+        for (std::string linia; std::getline(dziennik, linia);)
+            linie.push_back(linia);
+        return linie;
+    }
+
+    std::string FWyjscie;
+};
+
+TEST_F(Sprawdzenie, DobraKopiaZipIKvrJestPoprawna) {
+    Program();
+    for (const std::string rodzaj : {"zip", "kvp"}) {
+        SCOPED_TRACE(rodzaj);
+        TOpisKopiiTestowej opis;
+        opis.ArchiveExt = rodzaj;
+        const std::vector<TPlikArchiwum> pliki = {{"FIRMA.gbk", KopiaBazyFirmy()}, {"systemkv.gbk", KopiaBazySystemowej()}};
+        std::filesystem::remove_all(FProgram->Arch(1));
+        ZapiszKopie(FProgram->Arch(1), opis, rodzaj == "zip" ? ZipKopii(pliki) : KvrKopii(pliki));
+        const TStan przed = Stan();
+        TOpcjeKonsoli opcje;
+        opcje.Sprawdz = true;
+        opcje.Firma = "FIRMA";
+        EXPECT_EQ(Uruchom(opcje), 0) << FWyjscie;
+        EXPECT_THAT(FWyjscie, AllOf(HasSubstr("== Sprawdzenie kopii firmy FIRMA ==\nFirma:       FIRMA\n"),
+                                    HasSubstr("\nKopia bazy FIRMA.gbk\n"), HasSubstr("\nKopia bazy systemkv.gbk\n"),
+                                    HasSubstr("Tabele:              3, wierszy razem 2\n"),
+                                    HasSubstr("    DANE                             1\n"),
+                                    HasSubstr("  Sprawdzenie serwera: bez błędów\n"),
+                                    HasSubstr("\nKopia jest poprawna.\n")));
+        EXPECT_THAT(FWyjscie, Not(HasSubstr("Błąd")));
+        EXPECT_EQ(Stan(), przed);
+        EXPECT_THAT(Wpisy(".sprawdzenie-"), testing::IsEmpty());
+    }
+}
+
+TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
+    Program();
+    const auto kopia = [&](int arch, const std::string& klucz, const std::string& archiwum) {
+        TOpisKopiiTestowej opis;
+        opis.PodKatalog = klucz;
+        ZapiszKopie(FProgram->Arch(arch), opis, archiwum);
+    };
+    kopia(1, "DOBRA", ZipKopii({{"DOBRA.gbk", KopiaBazyFirmy()}}));
+    std::string zepsute = ZipKopii({{"ZEPSUTA.gbk", KopiaBazyFirmy()}});
+    zepsute.resize(zepsute.size() / 2);
+    kopia(2, "ZEPSUTA", zepsute);
+    // A sound archive whose database backup is no backup at all.
+    kopia(3, "SMIECI", ZipKopii({{"SMIECI.gbk", std::string(4096, 'x')}}));
+    // An archive without the company's database.
+    kopia(4, "PUSTA", ZipKopii({{"opis.txt", "bez bazy"}}));
+    const TStan przed = Stan();
+    // The password the program reads, to be sure the log never holds it.
+    const std::string haslo = HasloBazy(FProgram->Katalog());
+
+    TOpcjeKonsoli opcje;
+    opcje.Sprawdz = true;
+    opcje.Wszystkie = true;
+    EXPECT_EQ(Uruchom(opcje), 1) << FWyjscie;
+    std::vector<std::string> tabela;
+    std::istringstream wyjscie(FWyjscie.substr(FWyjscie.find("\nSprawdzenie kopii\n") + 1));
+    for (std::string linia; std::getline(wyjscie, linia);)
+        tabela.push_back(linia);
+    using testing::StartsWith;
+    EXPECT_THAT(tabela, ElementsAre("Sprawdzenie kopii", StartsWith("Firma        Kopia"),
+                                    AllOf(StartsWith("DOBRA "), testing::EndsWith(" Kopia jest poprawna.")),
+                                    AllOf(StartsWith("PUSTA "), HasSubstr(" Kopia jest niepoprawna. W archiwum nie ma")),
+                                    AllOf(StartsWith("SMIECI "), HasSubstr(" Kopia jest niepoprawna. SMIECI.gbk: ")),
+                                    AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
+        << FWyjscie;
+    EXPECT_EQ(Stan(), przed);
+    EXPECT_THAT(Wpisy(".sprawdzenie-"), testing::IsEmpty());
+
+    const std::vector<std::string> dziennik = LinieDziennika();
+    ASSERT_THAT(dziennik, SizeIs(4));
+    for (const auto& linia : dziennik) {
+        EXPECT_THAT(linia, HasSubstr("\tczynność=sprawdzenie\t"));
+        EXPECT_THAT(linia, Not(HasSubstr(haslo)));
+    }
+    EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tfirma=DOBRA\t"), HasSubstr("\tarchiwum=" + FProgram->Arch(1) + "/DOBRA.zip\t"),
+                                   testing::EndsWith("\twynik=Kopia jest poprawna.")));
+}
+
+// The restore through the terminal keeps the database it replaces, names it in
+// the verdict, and --cofnij puts it back; each run is one line of the log.
+TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    const std::string stara = "baza firmy sprzed odtworzenia";
+    ZapiszPlik(Baza("FIRMA.fdb"), stara);
+    TOpcjeKonsoli opcje;
+    opcje.Firma = "FIRMA";
+    opcje.Cel = "firmy";
+    opcje.Akceptuj = true;
+    ASSERT_EQ(Uruchom(opcje, "t\n"), 0) << FWyjscie;
+
+    const std::vector<std::string> zachowane = ZachowaneWersje(Baza("FIRMA.fdb"));
+    ASSERT_THAT(zachowane, SizeIs(1));
+    EXPECT_EQ(CzytajPlik(zachowane[0]), stara);
+    EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie.\nPoprzednią wersję pliku FIRMA.fdb "
+                                    "zachowano jako " + NazwaPliku(zachowane[0]) + "."));
+    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
+
+    TOpcjeKonsoli cofnij;
+    cofnij.Cofnij = true;
+    cofnij.Firma = "firma";
+    EXPECT_EQ(Uruchom(cofnij), 0) << FWyjscie;
+    EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), stara);
+    // The version taken back is kept in its turn.
+    const std::vector<std::string> poCofnieciu = ZachowaneWersje(Baza("FIRMA.fdb"));
+    ASSERT_THAT(poCofnieciu, SizeIs(1));
+    EXPECT_EQ(CzytajPlik(poCofnieciu[0]), odtworzona);
+
+    const std::vector<std::string> dziennik = LinieDziennika();
+    ASSERT_THAT(dziennik, SizeIs(2));
+    EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
+                                   HasSubstr("\tzachowano=" + zachowane[0] + "\t"), testing::EndsWith("\twynik=poprawnie")));
+    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+}
+
+}  // namespace
+}  // namespace ramvel::testy
