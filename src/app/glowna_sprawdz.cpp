@@ -57,7 +57,9 @@ bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
         FKatalogBazy = lokalizacja.KatalogBazy;
         FRozszerzenieBazy = lokalizacja.RozszerzenieBazy;
     }
-    const std::string plik = PolaczSciezke(FKatalogBazy, NazwaPlikuBazy(nazwaPodstawowa));
+    // The key in any letter case, as the file system keeps the database's name.
+    const std::string wpisany = PolaczSciezke(FKatalogBazy, NazwaPlikuBazy(nazwaPodstawowa));
+    const std::string plik = ZnajdzPlikBezWielkosciLiter(wpisany).value_or(wpisany);
     TWpisDziennika wpis;
     wpis.Czynnosc = "cofnięcie";
     wpis.Firma = nazwaPodstawowa;

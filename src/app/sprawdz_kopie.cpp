@@ -160,7 +160,27 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     return wynik;
 }
 
-std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) {
+namespace {
+
+// The server's words span lines; the verdict is one.
+std::string JednaLinia(std::string tekst) {
+    for (char& znak : tekst)
+        if (znak == '\r' || znak == '\n')
+            znak = ' ';
+    while (!tekst.empty() && tekst.back() == ' ')
+        tekst.pop_back();
+    return tekst;
+}
+
+std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik);
+
+}  // namespace
+
+std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) { return JednaLinia(WerdyktWieluLinii(wynik)); }
+
+namespace {
+
+std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())
         return kKopiaPoprawna;
     if (!wynik.Blad.empty())
@@ -173,6 +193,8 @@ std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) {
     }
     return "Kopia jest niepoprawna.";
 }
+
+}  // namespace
 
 std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
     std::string r = "Firma:       " + wynik.Firma + "\n";

@@ -126,9 +126,9 @@ int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ost
         return 1;
     }
     wyjscie << "\nSprawdzenie kopii\n"
-            << DopelnijTekst("Firma", 12, 'L', ' ') << " " << DopelnijTekst("Kopia", 24, 'L', ' ') << " Wynik\n";
+            << DopelnijTekst("Firma", 12, 'L', ' ') << " " << DopelnijTekst("Kopia", 28, 'L', ' ') << " Wynik\n";
     for (const auto& w : wiersze)
-        wyjscie << DopelnijTekst(w.Firma, 12, 'L', ' ') << " " << DopelnijTekst(w.Data, 24, 'L', ' ') << " "
+        wyjscie << DopelnijTekst(w.Firma, 12, 'L', ' ') << " " << DopelnijTekst(w.Data, 28, 'L', ' ') << " "
                 << w.Werdykt << "\n";
     wyjscie << std::flush;
     return wszystkiePoprawne ? 0 : 1;

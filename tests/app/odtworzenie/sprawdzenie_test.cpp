@@ -4,7 +4,10 @@
 // installation may change by a check, and every run leaves one line in the
 // log, never with the password.
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
@@ -34,16 +37,23 @@ protected:
         return wynik;
     }
 
-    // What a check must leave as it was: BAZA byte for byte, the system
-    // database's companies, and Temp.
-    struct TStan {
+    // What a check must leave as it was: BAZA byte for byte and Temp. Any
+    // attachment rewrites a database's header, so the system database's rows
+    // are read only after the bytes were compared.
+    struct TPliki {
         std::map<std::string, std::string> Baza, Temp;
-        std::vector<std::string> Firmy;
-        bool operator==(const TStan&) const = default;
     };
-    TStan Stan() const {
-        return {Zawartosc(FProgram->Baza()), Zawartosc(*FProgram / "Temp"),
-                Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1")};
+    TPliki Pliki() const {
+        const std::string temp = *FProgram / "Temp";
+        return {Zawartosc(FProgram->Baza()), KatalogIstnieje(temp) ? Zawartosc(temp) : std::map<std::string, std::string>{}};
+    }
+    void SprawdzNietkniete(const TPliki& przed) const {
+        const TPliki po = Pliki();
+        EXPECT_EQ(po.Baza, przed.Baza);
+        EXPECT_EQ(po.Temp, przed.Temp);
+        EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1"),
+                    ElementsAre("10|INNA"));
+        EXPECT_THAT(Wpisy(".sprawdzenie-"), testing::IsEmpty());
     }
 
     // Entries of the program directory whose name begins with `przedrostek`.
@@ -78,20 +88,19 @@ TEST_F(Sprawdzenie, DobraKopiaZipIKvrJestPoprawna) {
         const std::vector<TPlikArchiwum> pliki = {{"FIRMA.gbk", KopiaBazyFirmy()}, {"systemkv.gbk", KopiaBazySystemowej()}};
         std::filesystem::remove_all(FProgram->Arch(1));
         ZapiszKopie(FProgram->Arch(1), opis, rodzaj == "zip" ? ZipKopii(pliki) : KvrKopii(pliki));
-        const TStan przed = Stan();
+        const TPliki przed = Pliki();
         TOpcjeKonsoli opcje;
         opcje.Sprawdz = true;
         opcje.Firma = "FIRMA";
         EXPECT_EQ(Uruchom(opcje), 0) << FWyjscie;
         EXPECT_THAT(FWyjscie, AllOf(HasSubstr("== Sprawdzenie kopii firmy FIRMA ==\nFirma:       FIRMA\n"),
                                     HasSubstr("\nKopia bazy FIRMA.gbk\n"), HasSubstr("\nKopia bazy systemkv.gbk\n"),
-                                    HasSubstr("Tabele:              3, wierszy razem 2\n"),
+                                    HasSubstr("Tabele:              3, wierszy razem 3\n"),
                                     HasSubstr("    DANE                             1\n"),
                                     HasSubstr("  Sprawdzenie serwera: bez błędów\n"),
                                     HasSubstr("\nKopia jest poprawna.\n")));
         EXPECT_THAT(FWyjscie, Not(HasSubstr("Błąd")));
-        EXPECT_EQ(Stan(), przed);
-        EXPECT_THAT(Wpisy(".sprawdzenie-"), testing::IsEmpty());
+        SprawdzNietkniete(przed);
     }
 }
 
@@ -110,7 +119,7 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
     kopia(3, "SMIECI", ZipKopii({{"SMIECI.gbk", std::string(4096, 'x')}}));
     // An archive without the company's database.
     kopia(4, "PUSTA", ZipKopii({{"opis.txt", "bez bazy"}}));
-    const TStan przed = Stan();
+    const TPliki przed = Pliki();
     // The password the program reads, to be sure the log never holds it.
     const std::string haslo = HasloBazy(FProgram->Katalog());
 
@@ -129,8 +138,7 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
                                     AllOf(StartsWith("SMIECI "), HasSubstr(" Kopia jest niepoprawna. SMIECI.gbk: ")),
                                     AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
         << FWyjscie;
-    EXPECT_EQ(Stan(), przed);
-    EXPECT_THAT(Wpisy(".sprawdzenie-"), testing::IsEmpty());
+    SprawdzNietkniete(przed);
 
     const std::vector<std::string> dziennik = LinieDziennika();
     ASSERT_THAT(dziennik, SizeIs(4));
@@ -148,6 +156,10 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
     const std::string stara = "baza firmy sprzed odtworzenia";
     ZapiszPlik(Baza("FIRMA.fdb"), stara);
+    // As a database of the installation: the replaced file's owner and mode
+    // carry over to the restored one, which the server must open.
+    ASSERT_EQ(chown(Baza("FIRMA.fdb").c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0);
+    ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
     TOpcjeKonsoli opcje;
     opcje.Firma = "FIRMA";
     opcje.Cel = "firmy";
@@ -159,8 +171,8 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_EQ(CzytajPlik(zachowane[0]), stara);
     EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie.\nPoprzednią wersję pliku FIRMA.fdb "
                                     "zachowano jako " + NazwaPliku(zachowane[0]) + "."));
-    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
+    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
 
     TOpcjeKonsoli cofnij;
     cofnij.Cofnij = true;

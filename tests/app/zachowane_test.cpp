@@ -1,0 +1,141 @@
+// The kept versions of a replaced database and the log line, without a
+// server: names, order, the limit, the name taken back when the replace did
+// not happen, and a log line that one tab-separated reader can split.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/dziennik.h"
+#include "app/zachowane_bazy.h"
+#include "files/sciezki.h"
+#include "wspolne/testy.h"
+
+namespace ramvel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// An environment variable set (nullptr: removed) for a scope.
+class TZmienna {
+public:
+    TZmienna(const char* nazwa, const char* wartosc) : FNazwa(nazwa) {
+        const char* byla = std::getenv(nazwa);
+        FByla = byla != nullptr;
+        FWartosc = byla ? byla : "";
+        if (wartosc)
+            setenv(nazwa, wartosc, 1);
+        else
+            unsetenv(nazwa);
+    }
+    ~TZmienna() {
+        if (FByla)
+            setenv(FNazwa.c_str(), FWartosc.c_str(), 1);
+        else
+            unsetenv(FNazwa.c_str());
+    }
+
+private:
+    std::string FNazwa;
+    bool FByla;
+    std::string FWartosc;
+};
+
+class ZachowaneBazy : public ::testing::Test {
+protected:
+    std::string Baza() const { return FKatalog / "FIRMA.fdb"; }
+    testy::TKatalogTymczasowy FKatalog;
+};
+
+TEST_F(ZachowaneBazy, NazwaNieKonczySieRozszerzeniemBazy) {
+    // 2026-03-04 05:06:07 local time.
+    tm czas{};
+    czas.tm_year = 126;
+    czas.tm_mon = 2;
+    czas.tm_mday = 4;
+    czas.tm_hour = 5;
+    czas.tm_min = 6;
+    czas.tm_sec = 7;
+    czas.tm_isdst = -1;
+    EXPECT_EQ(NazwaZachowanej("/b/FIRMA.fdb", mktime(&czas)), "/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607");
+}
+
+TEST_F(ZachowaneBazy, NajnowszePierwszeINadmiarUsuniety) {
+    for (const char* nazwa : {"FIRMA.fdb.przed-odtworzeniem-20260101-000000", "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
+                              "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2", "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
+                              "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+        testy::ZapiszPlik(FKatalog / nazwa, nazwa);
+    EXPECT_THAT(ZachowaneWersje(Baza()),
+                ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
+                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
+                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
+                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260101-000000"));
+    UsunNadmiaroweWersje(Baza(), 2);
+    EXPECT_THAT(ZachowaneWersje(Baza()), ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
+                                                     FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000"));
+    EXPECT_TRUE(PlikIstnieje(FKatalog / "INNA.fdb.przed-odtworzeniem-20270101-000000"));
+    EXPECT_TRUE(PlikIstnieje(Baza()));
+}
+
+TEST_F(ZachowaneBazy, DrugaNazwaTegoSamegoPlikuZdjetaGdyZastapienieNieNastapilo) {
+    testy::ZapiszPlik(Baza(), "stara baza");
+    struct stat przed{};
+    ASSERT_EQ(stat(Baza().c_str(), &przed), 0);
+    {
+        TZachowanieBazy zachowanie(Baza(), 2);
+        ASSERT_FALSE(zachowanie.Zachowana().empty());
+        struct stat zachowana{};
+        ASSERT_EQ(stat(zachowanie.Zachowana().c_str(), &zachowana), 0);
+        // The same file under a second name: nothing was copied.
+        EXPECT_EQ(zachowana.st_ino, przed.st_ino);
+    }
+    EXPECT_THAT(ZachowaneWersje(Baza()), IsEmpty());
+    {
+        TZachowanieBazy nic(Baza(), 0);
+        EXPECT_TRUE(nic.Zachowana().empty());
+        nic.Zatwierdz();
+    }
+    EXPECT_THAT(ZachowaneWersje(Baza()), IsEmpty());
+    {
+        TZachowanieBazy zachowanie(Baza(), 2);
+        ASSERT_EQ(unlink(Baza().c_str()), 0);  // the replace's rename takes the old name away
+        testy::ZapiszPlik(Baza(), "nowa baza");
+        zachowanie.Zatwierdz();
+    }
+    ASSERT_EQ(ZachowaneWersje(Baza()).size(), 1u);
+    EXPECT_EQ(testy::CzytajPlik(ZachowaneWersje(Baza())[0]), "stara baza");
+}
+
+TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
+    TWpisDziennika wpis;
+    wpis.Czynnosc = "odtworzenie";
+    wpis.Zrodlo = "/kopie";
+    wpis.Firma = "FIRMA";
+    wpis.DataKopii = "10.10.2008 09:05";
+    wpis.Archiwum = "/kopie/FIRMA.zip";
+    wpis.Cel = "/p/BAZA";
+    wpis.Zastapiono = "/p/BAZA/FIRMA.fdb";
+    wpis.Zachowano = "/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000";
+    wpis.Wynik = "zła\tkopia\r\nnowa linia";
+    EXPECT_EQ(LiniaDziennika(wpis, "2026-12-12 14:00:00", "serwer", "jan"),
+              "2026-12-12 14:00:00\tczynność=odtworzenie\thost=serwer\tużytkownik=jan\tźródło=/kopie\tfirma=FIRMA"
+              "\tdata kopii=10.10.2008 09:05\tarchiwum=/kopie/FIRMA.zip\tcel=/p/BAZA\tzastąpiono=/p/BAZA/FIRMA.fdb"
+              "\tzachowano=/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000\twynik=zła kopia  nowa linia");
+}
+
+TEST(Dziennik, KatalogStanuUzytkownika) {
+    testy::TKatalogTymczasowy katalog;
+    {
+        TZmienna stan("XDG_STATE_HOME", katalog.Sciezka().c_str());
+        EXPECT_EQ(PlikDziennikaUzytkownika(), katalog / "ramvel/ramvel.log");
+    }
+    TZmienna bezStanu("XDG_STATE_HOME", nullptr);
+    TZmienna dom("HOME", "/home/jan");
+    EXPECT_EQ(PlikDziennikaUzytkownika(), "/home/jan/.local/state/ramvel/ramvel.log");
+}
+
+}  // namespace
+}  // namespace ramvel
