@@ -39,6 +39,7 @@ protected:
 
 TEST_F(DaneSystemowe, WpisaneTakDoFirmyOdtwarzaObieBazyBezRejestracji) {
     const TWlasciciel systemowaPrzed = Wlasciciel(Baza("systemkv.fdb"));
+    BezZachowanychWersji();
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TAK");
     FSkrypt.Info(kUdane);

@@ -56,6 +56,7 @@ TEST_F(Odtworzenie, BazaOtwartaNaSerwerzeNieJestZastepowana) {
     program.UstawPolaczenie();
     program.Connected(true);
 
+    BezZachowanychWersji();
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     const std::string bladKopii = "Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY);
     FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")

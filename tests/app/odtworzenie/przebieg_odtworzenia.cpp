@@ -3,6 +3,7 @@
 #include "app/obsluga.h"
 #include "db/uzytkownik_bazy.h"
 #include "narzedzia_firebirda.h"
+#include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel::testy {
@@ -51,6 +52,11 @@ bool Odtworzenie::Odtworz(const std::string& inneMiejsce, bool akceptuj) {
     TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
     ObsluzZdarzenie([&] { g.btnOdtworzClick(); });
     return g.OstatnieOdtworzenieUdane();
+}
+
+void Odtworzenie::BezZachowanychWersji() {
+    Program();
+    TPlikIni(PlikUstawien()).Zapisz("USTAWIENIA", "ZachowanychWersji", "0");
 }
 
 std::vector<std::string> Odtworzenie::Okna() const {

@@ -59,6 +59,11 @@ protected:
     // restore ended with the success verdict.
     bool Odtworz(const std::string& inneMiejsce = "", bool akceptuj = true);
 
+    // Settings that keep no version of a replaced database: the verdict then
+    // stays the plain one, without the kept file's name and its time (the
+    // keeping itself is tested in sprawdzenie_test.cpp).
+    void BezZachowanychWersji();
+
     // The transcript without the progress windows' text lines: messages with
     // their answers, and progress windows shown and closed.
     std::vector<std::string> Okna() const;
