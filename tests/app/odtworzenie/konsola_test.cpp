@@ -32,12 +32,19 @@ TEST(OpcjeKonsoli, PoprawneIBledne) {
         {"--kopia=x", "Numer kopii musi być liczbą od 1."},
         {"--cel=", "Opcja --cel wymaga wartości: firmy albo katalog."},
         {"--nie-ma", "Nieznana opcja: --nie-ma"},
+        {"--wszystkie", "Opcje --wszystkie i --kopia=wszystkie działają tylko z --sprawdz."},
+        {"--kopia=wszystkie", "Opcje --wszystkie i --kopia=wszystkie działają tylko z --sprawdz."},
+        {"--cofnij", "Opcja --cofnij wymaga --firma=KLUCZ."},
     };
     for (const auto& p : zle) {
         TOpcjeKonsoli o;
         EXPECT_FALSE(CzytajOpcjeKonsoli({p.Opcja}, o, blad)) << p.Opcja;
         EXPECT_EQ(blad, p.Powod);
     }
+    TOpcjeKonsoli sprawdzenie;
+    ASSERT_TRUE(CzytajOpcjeKonsoli({"--sprawdz", "--wszystkie", "--kopia=wszystkie"}, sprawdzenie, blad)) << blad;
+    EXPECT_TRUE(sprawdzenie.Sprawdz && sprawdzenie.Wszystkie && sprawdzenie.KazdaKopia);
+    EXPECT_EQ(sprawdzenie.Kopia, 0);
 }
 
 class OdtworzenieWKonsoli : public Odtworzenie {

@@ -5,7 +5,10 @@
 // test restarts it and runs alone.
 #include "odtworzenie/przebieg_odtworzenia.h"
 
+#include <sstream>
+
 #include "app/forma_glowna.h"
+#include "app/konsola/ramvel_konsola.h"
 #include "narzedzia_firebirda.h"
 
 namespace ramvel::testy {
@@ -39,6 +42,30 @@ TEST_F(UcietaKopia, KonczySieNiepowodzeniemBezZmianWBazie) {
     EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
     EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select IDENTYFIKATOR from FIRMA"), ElementsAre("INNA"));
     SprawdzPrzyciski();
+}
+
+// The check of the same backup calls it bad, never good, and touches nothing.
+TEST_F(UcietaKopia, SprawdzenieNazywaKopieNiepoprawna) {
+    const std::string& pelna = DuzaKopiaBazyFirmy();
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", pelna.substr(0, pelna.size() / 2)}}));
+    ZapiszPlik(Baza("FIRMA.fdb"), "baza firmy sprzed odtworzenia");
+    const auto baza = Zawartosc(FProgram->Baza());
+    RestartujSerwer();
+    TOpcjeKonsoli opcje;
+    opcje.Zrodlo = "automatyczna";
+    opcje.Sprawdz = true;
+    opcje.Wszystkie = true;
+    std::istringstream wejscie;
+    std::ostringstream wyjscie;
+    const int wynik = UruchomWKonsoli(opcje, wejscie, wyjscie);
+    RestartujSerwer();
+
+    EXPECT_EQ(wynik, 1) << wyjscie.str();
+    EXPECT_THAT(wyjscie.str(), testing::HasSubstr("Kopia jest niepoprawna. FIRMA.gbk: odtworzenie nie powiodło się: "
+                                                  "Nie udało się odtworzyć bazy danych z pliku kopii"));
+    EXPECT_THAT(wyjscie.str(), testing::Not(testing::HasSubstr("Kopia jest poprawna.")));
+    EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+    EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select IDENTYFIKATOR from FIRMA"), ElementsAre("INNA"));
 }
 
 }  // namespace
