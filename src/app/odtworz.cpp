@@ -244,10 +244,10 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
             throw EPrzerwanie();
     }
     zachowanie.Zatwierdz();
-    if (!nowy)
-        FZastapione.push_back({cel, zachowanie.Zachowana()});
     if (nowy)
         UstawPrawaNowejBazy(cel, KatalogDocelowy());
+    else
+        FZastapione.push_back({cel, zachowanie.Zachowana()});
 }
 
 std::string TOdtwarzanie::OpisZachowanych() const {
