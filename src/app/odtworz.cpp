@@ -1,6 +1,7 @@
 #include "app/odtworz.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "files/zip/opis_bledu_zip.h"
 #include "files/zip/unzip_int.h"
 #include "platform/bledy.h"
+#include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/postep.h"
@@ -52,11 +54,16 @@ std::vector<std::string> KopieBaz(const std::string& katalog) {
 
 // A new database file in the destination takes the directory's group and
 // rights for the owner and the group, so that the server can open it.
+// On the file opened without following a link: the directory may be
+// writable for others.
 void UstawPrawaNowejBazy(const std::string& plik, const std::string& katalog) {
+    const TDeskryptor baza(open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat k{};
+    if (!baza.Otwarty())
+        return;
     if (stat(katalog.c_str(), &k) == 0)
-        [[maybe_unused]] const int ignorowany = chown(plik.c_str(), static_cast<uid_t>(-1), k.st_gid);
-    chmod(plik.c_str(), 0660);
+        [[maybe_unused]] const int ignorowany = fchown(baza.Fd(), static_cast<uid_t>(-1), k.st_gid);
+    fchmod(baza.Fd(), 0660);
 }
 
 }  // namespace
@@ -230,7 +237,9 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& na
 void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& plik) {
     const std::string cel = PolaczSciezke(KatalogDocelowy(), plik);
     const bool nowy = !PlikIstnieje(cel);
-    while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true)) {
+    // The working file is not needed after this: it may take the target's
+    // place without its bytes being copied.
+    while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))
