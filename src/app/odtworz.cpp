@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/blokada_odtwarzania.h"
 #include "app/dyskietki.h"
 #include "app/glowna.h"
 #include "app/postep_zip.h"
@@ -73,11 +74,14 @@ std::string KatalogRoboczy() { return PolaczSciezke(KatalogProgramu(), "Temp"); 
 std::string KatalogRozpakowania() { return PolaczSciezke(KatalogRoboczy(), "Baza"); }
 
 void UdostepnijSerwerowi(const std::string& katalog) {
-    const group* grupa = getgrnam("firebird");
-    if (grupa && chown(katalog.c_str(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 &&
-        chmod(katalog.c_str(), 02770) == 0)
+    // The directory itself, never where a link in its place leads.
+    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!otwarty.Otwarty())
         return;
-    chmod(katalog.c_str(), 0777);
+    const group* grupa = getgrnam("firebird");
+    if (grupa && fchown(otwarty.Fd(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 && fchmod(otwarty.Fd(), 02770) == 0)
+        return;
+    fchmod(otwarty.Fd(), 0777);
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
@@ -88,6 +92,10 @@ std::string TOdtwarzanie::KatalogDocelowy() const {
 }
 
 bool TOdtwarzanie::Odtworz() {
+    // Held until after the verdict; a refusal has been told and changed nothing.
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
+    if (!blokada)
+        return false;
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
@@ -116,6 +124,8 @@ bool TOdtwarzanie::Odtworz() {
         WczytajDyskietki(FWybrana, sprawdzana, KatalogRoboczy());
         katalogArchiwum = KatalogRoboczy();
         // Emptying Temp took Temp/Baza with it.
+        if (!KatalogiRoboczeBezpieczne())
+            return false;
         UtworzKatalog(rozpakowanie);
         UdostepnijSerwerowi(KatalogRoboczy());
         UdostepnijSerwerowi(rozpakowanie);
