@@ -39,6 +39,9 @@ TEST_F(Odtworzenie, DrugieOdtwarzanieWTymSamymKataloguProgramuJestOdrzucane) {
         EXPECT_FALSE(Odtworz());
         EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
         EXPECT_EQ(fs::exists(Program() / "Temp"), bylTemp);
+        // Browsing the catalogue meanwhile takes no lock.
+        FGlowna.reset();
+        ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     }
     // Held from "Odtwórz" until after the verdict, and free again then.
     FSkrypt.Potem([] { EXPECT_TRUE(BlokadaZajeta()); }).Info(kUdane);
