@@ -28,6 +28,10 @@ ADRES=127.0.0.1
 CZEKAJ_NA_START_S=30
 CZEKAJ_NA_SIGTERM_S=10
 
+# Programs this script starts (the server above all, which runs on after it as
+# another user) get no password from its caller's environment.
+BEZ_HASEL=(env -u RAMVEL_HASLO_BAZY -u ISC_PASSWORD)
+
 mow() { echo "firebird: $*"; }
 umrzyj() { echo "firebird: BŁĄD: $*" >&2; exit 1; }
 
@@ -115,7 +119,7 @@ zapisz_haslo_syskvr() {
 # isql-fb on the user database itself, in-process, as user firebird. Only while
 # the server is stopped: the server holds that file exclusively.
 isql_na_bazie_uzytkownikow() {
-  runuser -u firebird -- isql-fb -q -b -user SYSDBA "$BAZA_UZYTKOWNIKOW"
+  "${BEZ_HASEL[@]}" runuser -u firebird -- isql-fb -q -b -user SYSDBA "$BAZA_UZYTKOWNIKOW"
 }
 
 uzytkownik_istnieje_lokalnie() {
@@ -163,11 +167,13 @@ SQL
 }
 
 # The service manager needs no database, so a login there shows that the user,
-# the password and the server all work.
+# the password and the server all work. The password goes in fbsvcmgr's own
+# environment, which only root may read, never on its command line, which
+# every user may.
 logowanie_dziala() {
   local haslo
   haslo=$(haslo_syskvr) || return 1
-  fbsvcmgr "$ADRES/$(port_serwera):service_mgr" -user "$UZYTKOWNIK_BAZY" -password "$haslo" \
+  ISC_USER="$UZYTKOWNIK_BAZY" ISC_PASSWORD="$haslo" fbsvcmgr "$ADRES/$(port_serwera):service_mgr" \
     -info_server_version >/dev/null 2>&1
 }
 
@@ -188,7 +194,7 @@ pid_serwera() {
 uruchom_serwer() {
   mow "uruchamiam $SERWER jako użytkownik firebird"
   rm -f "$PLIK_PID"
-  start-stop-daemon --start --quiet --chuid firebird:firebird --background --make-pidfile \
+  "${BEZ_HASEL[@]}" start-stop-daemon --start --quiet --chuid firebird:firebird --background --make-pidfile \
     --pidfile "$PLIK_PID" --exec "$SERWER" \
     || umrzyj "start-stop-daemon nie uruchomił $SERWER"
   local i

@@ -1,6 +1,7 @@
 #include "app/odtworz.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/blokada_odtwarzania.h"
 #include "app/dyskietki.h"
 #include "app/dziennik.h"
 #include "app/glowna.h"
@@ -24,6 +26,7 @@
 #include "files/zip/opis_bledu_zip.h"
 #include "files/zip/unzip_int.h"
 #include "platform/bledy.h"
+#include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/postep.h"
@@ -57,11 +60,16 @@ namespace {
 
 // A new database file in the destination takes the directory's group and
 // rights for the owner and the group, so that the server can open it.
+// On the file opened without following a link: the directory may be
+// writable for others.
 void UstawPrawaNowejBazy(const std::string& plik, const std::string& katalog) {
+    const TDeskryptor baza(open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat k{};
+    if (!baza.Otwarty())
+        return;
     if (stat(katalog.c_str(), &k) == 0)
-        [[maybe_unused]] const int ignorowany = chown(plik.c_str(), static_cast<uid_t>(-1), k.st_gid);
-    chmod(plik.c_str(), 0660);
+        [[maybe_unused]] const int ignorowany = fchown(baza.Fd(), static_cast<uid_t>(-1), k.st_gid);
+    fchmod(baza.Fd(), 0660);
 }
 
 }  // namespace
@@ -71,11 +79,14 @@ std::string KatalogRoboczy() { return PolaczSciezke(KatalogProgramu(), "Temp"); 
 std::string KatalogRozpakowania() { return PolaczSciezke(KatalogRoboczy(), "Baza"); }
 
 void UdostepnijSerwerowi(const std::string& katalog) {
-    const group* grupa = getgrnam("firebird");
-    if (grupa && chown(katalog.c_str(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 &&
-        chmod(katalog.c_str(), 02770) == 0)
+    // The directory itself, never where a link in its place leads.
+    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!otwarty.Otwarty())
         return;
-    chmod(katalog.c_str(), 0777);
+    const group* grupa = getgrnam("firebird");
+    if (grupa && fchown(otwarty.Fd(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 && fchmod(otwarty.Fd(), 02770) == 0)
+        return;
+    fchmod(otwarty.Fd(), 0777);
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
@@ -86,6 +97,10 @@ std::string TOdtwarzanie::KatalogDocelowy() const {
 }
 
 bool TOdtwarzanie::Odtworz() {
+    // Held until after the verdict; a refusal has been told and changed nothing.
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
+    if (!blokada)
+        return false;
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
@@ -115,6 +130,8 @@ bool TOdtwarzanie::Odtworz() {
         WczytajDyskietki(FWybrana, sprawdzana, KatalogRoboczy());
         katalogArchiwum = KatalogRoboczy();
         // Emptying Temp took Temp/Baza with it.
+        if (!KatalogiRoboczeBezpieczne())
+            return false;
         UtworzKatalog(rozpakowanie);
         UdostepnijSerwerowi(KatalogRoboczy());
         UdostepnijSerwerowi(rozpakowanie);
@@ -237,7 +254,9 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     const std::string cel = PolaczSciezke(KatalogDocelowy(), plik);
     const bool nowy = !PlikIstnieje(cel);
     TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
-    while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true)) {
+    // The working file is not needed after this: it may take the target's
+    // place without its bytes being copied.
+    while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))

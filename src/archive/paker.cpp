@@ -17,6 +17,7 @@
 #include "files/teksty.h"
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
+#include "platform/czas_dos.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -32,6 +33,22 @@ int64_t ZegarSystemowy() {
 }
 
 bool MaRozszerzenie(const std::string& sciezka) { return NazwaPliku(sciezka).find('.') != std::string::npos; }
+
+// The levels of a path below the destination, which SciezkaDocelowa has
+// already cleared of "..", "." and empty levels.
+std::vector<std::string> PoziomySciezki(const std::string& wzgledna) {
+    std::vector<std::string> poziomy;
+    size_t poczatek = 0;
+    while (poczatek <= wzgledna.size()) {
+        size_t koniec = wzgledna.find('/', poczatek);
+        if (koniec == std::string::npos)
+            koniec = wzgledna.size();
+        if (koniec > poczatek)
+            poziomy.push_back(wzgledna.substr(poczatek, koniec - poczatek));
+        poczatek = koniec + 1;
+    }
+    return poziomy;
+}
 
 // The number of "+v": a decimal integer whose thousandfold fits in 32 bits.
 std::optional<int32_t> RozmiarZOpcji(const std::string& tekst) {
@@ -292,20 +309,6 @@ int32_t Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
         DodajBlad("Błędna informacja o rozmiarze pliku przed kompresją : \"" + BiezacyPlik + "\".");
     if (!Pomin && OnPrzedPlikiem)
         OnPrzedPlikiem(*this, BiezacyPlik);
-    if (!Pomin) {
-        const std::string katalog = KatalogNadrzedny(BiezacyPlik);
-        if (!katalog.empty() && !KatalogIstnieje(katalog))
-            UtworzDrzewoKatalogow(katalog);
-    }
-    if (!Pomin && PlikIstnieje(BiezacyPlik)) {
-        if (!Nadpisuj) {
-            DodajBlad("Plik : \"" + BiezacyPlik +
-                      "\" nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj \"+o\".");
-            Pomin = true;
-        } else if (JestTylkoDoOdczytu(BiezacyPlik)) {
-            UstawTylkoDoOdczytu(BiezacyPlik, false);
-        }
-    }
 
     int64_t zapisane = 0;
     bool anulowano = false;
@@ -318,19 +321,34 @@ int32_t Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
             std::unique_ptr<TStrumienPliku>& Strumien;
             bool& Anulowano;
             ~TSprzatanie() {
-                const bool utworzony = Strumien != nullptr;
+                if (Strumien && (Anulowano || (Paker.Okno && Paker.Okno->Anulowano())))
+                    Strumien->Usun();
                 Strumien.reset();
-                if (utworzony && (Anulowano || (Paker.Okno && Paker.Okno->Anulowano())))
-                    unlink(Paker.BiezacyPlik.c_str());
                 if (Paker.Okno)
                     Paker.Okno->KoniecPliku();
             }
         } sprzatanie{*this, StrumienPliku, anulowano};
 
+        std::unique_ptr<TStrumienPliku> miejsce;
+        if (!Pomin) {
+            // The levels below the destination: BiezacyPlik was joined from it.
+            const std::string przedrostek = PolaczSciezke(KatalogDocelowy, "");
+            miejsce = std::make_unique<TStrumienPliku>(
+                KatalogDocelowy, PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
+        }
+        if (miejsce && miejsce->Istnieje() && !Nadpisuj) {
+            DodajBlad("Plik : \"" + BiezacyPlik +
+                      "\" nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj \"+o\".");
+            Pomin = true;
+            miejsce.reset();
+        }
+
         if (Okno)
             Okno->PoczatekPliku(RozmiarPliku, BiezacyPlik, Pomin);
-        if (!Pomin)
-            StrumienPliku = std::make_unique<TStrumienPliku>(BiezacyPlik);
+        if (!Pomin) {
+            miejsce->Utworz();
+            StrumienPliku = std::move(miejsce);
+        }
 
         size_t kawalek = kRozmiarKawalka;
         while (kawalek == kRozmiarKawalka) {
@@ -362,11 +380,14 @@ int32_t Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
             DodajBlad("Błąd zapisu na dysk. Plik: \"" + BiezacyPlik + "\".");
             throw EPrzerwanie();
         }
+        if (!Pomin && PrzywracajDaty && ArchiwumZDatami) {
+            const int64_t czas = CzasDosNaUnix(wpis.DataDos);
+            if (czas >= 0)
+                StrumienPliku->UstawCzas(czas);
+        }
         if (!Pomin && OnPoPliku)
             OnPoPliku(*this, BiezacyPlik);
     }
-    if (!Pomin && PrzywracajDaty && ArchiwumZDatami)
-        UstawDatePliku(BiezacyPlik, wpis.DataDos);
     return static_cast<int32_t>(zapisane);
 }
 

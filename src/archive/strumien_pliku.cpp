@@ -5,23 +5,56 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel {
+namespace {
 
-TStrumienPliku::TStrumienPliku(const std::string& sciezka)
-    : FDeskryptor(open(sciezka.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666)) {
-    if (FDeskryptor < 0)
-        throw EBlad("Nie można utworzyć pliku \"" + sciezka + "\". " + OpisOstatniegoBledu());
+[[noreturn]] void NieMoznaUtworzyc(const std::string& sciezka, int blad) {
+    throw EBlad("Nie można utworzyć pliku \"" + sciezka + "\". " + OpisBleduSystemu(blad));
 }
 
-TStrumienPliku::~TStrumienPliku() { close(FDeskryptor); }
+}  // namespace
+
+TStrumienPliku::TStrumienPliku(const std::string& katalog, const std::vector<std::string>& poziomy,
+                               const std::string& sciezka)
+    : FSciezka(sciezka) {
+    if (poziomy.empty())
+        NieMoznaUtworzyc(sciezka, EINVAL);
+    FNazwa = poziomy.back();
+    FKatalog = OtworzPoziomy(katalog, std::vector<std::string>(poziomy.begin(), poziomy.end() - 1), true);
+    if (!FKatalog.Otwarty())
+        NieMoznaUtworzyc(sciezka, errno);
+}
+
+bool TStrumienPliku::Istnieje() const {
+    struct stat stan{};
+    return StanNazwy(FKatalog.Fd(), FNazwa, stan) == 0;
+}
+
+void TStrumienPliku::Utworz() {
+    if (const int blad = OtworzDoZapisu(FKatalog.Fd(), FNazwa, FPlik))
+        NieMoznaUtworzyc(FSciezka, blad);
+}
 
 int64_t TStrumienPliku::Rozmiar() const {
     struct stat s{};
-    return fstat(FDeskryptor, &s) == 0 ? static_cast<int64_t>(s.st_size) : -1;
+    return fstat(FPlik.Fd(), &s) == 0 ? static_cast<int64_t>(s.st_size) : -1;
+}
+
+void TStrumienPliku::UstawCzas(int64_t czas) {
+    const timespec czasy[2] = {{static_cast<time_t>(czas), 0}, {static_cast<time_t>(czas), 0}};
+    futimens(FPlik.Fd(), czasy);
+}
+
+void TStrumienPliku::Usun() {
+    if (!FPlik.Otwarty())
+        return;
+    FPlik.Zamknij();
+    unlinkat(FKatalog.Fd(), FNazwa.c_str(), 0);
 }
 
 void ZapiszDoStrumienia(TStrumienPliku& strumien, const uint8_t* bufor, size_t ile) {

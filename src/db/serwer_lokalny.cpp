@@ -19,6 +19,7 @@
 #include <iterator>
 #include <vector>
 
+#include "db/uzytkownik_bazy.h"
 #include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
@@ -101,8 +102,13 @@ bool UruchomPrzezSystemd() {
     for (auto& a : argumenty)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> srodowisko = SrodowiskoBezHasel(environ);
+    std::vector<char*> envp;
+    for (auto& e : srodowisko)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "systemctl", nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, "systemctl", nullptr, nullptr, argv.data(), envp.data()) != 0)
         return false;
     int stan = 0;
     while (waitpid(pid, &stan, 0) < 0)
@@ -147,11 +153,7 @@ bool UruchomJakoFirebird(const std::string& katalog, const std::string& program)
     }
     grupy.resize(static_cast<size_t>(ileGrup));
 
-    std::vector<std::string> srodowisko;
-    for (char** e = environ; e && *e; ++e)
-        if (std::strncmp(*e, "FIREBIRD=", 9) != 0)
-            srodowisko.emplace_back(*e);
-    srodowisko.push_back("FIREBIRD=" + katalog);
+    std::vector<std::string> srodowisko = SrodowiskoSerwera(environ, katalog);
     std::vector<char*> envp;
     for (auto& e : srodowisko)
         envp.push_back(e.data());
@@ -218,6 +220,32 @@ public:
 };
 
 }  // namespace
+
+std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko) {
+    // The database password and the client library's own password variable:
+    // a child runs as another user, or outlives us, and its environment can
+    // be read in /proc by whoever it belongs to.
+    static const char* const tajne[] = {kZmiennaHaslaBazy, "ISC_PASSWORD"};
+    std::vector<std::string> wynik;
+    for (const char* const* e = srodowisko; e && *e; ++e) {
+        const std::string zmienna = *e;
+        bool tajna = false;
+        for (const char* nazwa : tajne)
+            tajna = tajna || zmienna.rfind(std::string(nazwa) + "=", 0) == 0;
+        if (!tajna)
+            wynik.push_back(zmienna);
+    }
+    return wynik;
+}
+
+std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog) {
+    std::vector<std::string> wynik;
+    for (auto& zmienna : SrodowiskoBezHasel(srodowisko))
+        if (zmienna.rfind("FIREBIRD=", 0) != 0)
+            wynik.push_back(std::move(zmienna));
+    wynik.push_back("FIREBIRD=" + katalog);
+    return wynik;
+}
 
 std::optional<std::string> ZnajdzKatalogSerwera() {
     if (const auto zUstawien = KatalogZUstawien())

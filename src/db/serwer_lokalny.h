@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ramvel {
 
@@ -30,6 +31,13 @@ bool KatalogSerwera(std::string& katalog);
 // whether the server then comes up is for the caller's attach to find out.
 // Failure: "Nie udało się uruchomić serwera FireBird.".
 bool UruchomSerwer();
+
+// The environment `srodowisko` (NAME=value, null-terminated) for a child
+// process: without RAMVEL_HASLO_BAZY and ISC_PASSWORD.
+std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko);
+// The same for the server program of the installation `katalog`: FIREBIRD
+// names that root, whatever ours said.
+std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog);
 
 // KatalogSerwera without the message.
 std::optional<std::string> ZnajdzKatalogSerwera();

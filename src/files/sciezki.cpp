@@ -1,6 +1,7 @@
 #include "files/sciezki.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -14,6 +15,7 @@
 #include "files/kursor.h"
 #include "platform/bledy.h"
 #include "platform/czas_dos.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -103,8 +105,12 @@ void UtworzKatalog(const std::string& katalog) {
 
 namespace {
 
-void OprozniajKatalog(const std::string& katalog) {
-    DIR* strumien = opendir(katalog.c_str());
+// Through descriptors, never a path: the working directories are writable for
+// the server's group, and a level swapped for a link while we empty it must
+// not lead the deleting elsewhere. Unlinking needs no right on the file
+// itself, so files are not touched before they go.
+void OprozniajKatalog(int katalog) {
+    DIR* strumien = fdopendir(openat(katalog, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!strumien)
         return;
     std::vector<std::string> nazwy;
@@ -115,20 +121,19 @@ void OprozniajKatalog(const std::string& katalog) {
     }
     closedir(strumien);
     for (const auto& nazwa : nazwy) {
-        const std::string sciezka = katalog + "/" + nazwa;
         struct stat s{};
-        if (lstat(sciezka.c_str(), &s) != 0)
+        if (StanNazwy(katalog, nazwa, s) != 0)
             continue;
-        if (S_ISDIR(s.st_mode)) {
-            // A directory without write or search rights cannot be emptied.
-            chmod(sciezka.c_str(), (s.st_mode & 07777) | S_IRWXU);
-            OprozniajKatalog(sciezka);
-            rmdir(sciezka.c_str());
-        } else {
-            if (!S_ISLNK(s.st_mode) && (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-                chmod(sciezka.c_str(), (s.st_mode & 07777) | S_IWUSR);
-            unlink(sciezka.c_str());
+        if (!S_ISDIR(s.st_mode)) {
+            unlinkat(katalog, nazwa.c_str(), 0);
+            continue;
         }
+        // A directory without write or search rights cannot be emptied.
+        fchmodat(katalog, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+        const TDeskryptor podkatalog = OtworzPoziom(katalog, nazwa, false);
+        if (podkatalog.Otwarty())
+            OprozniajKatalog(podkatalog.Fd());
+        unlinkat(katalog, nazwa.c_str(), AT_REMOVEDIR);
     }
 }
 
@@ -136,10 +141,12 @@ void OprozniajKatalog(const std::string& katalog) {
 
 void UsunZawartoscKatalogu(const std::string& katalog) {
     TKursorCzekania kursor(false, 0);
-    struct stat s{};
-    if (katalog.empty() || lstat(katalog.c_str(), &s) != 0 || !S_ISDIR(s.st_mode))
+    if (katalog.empty())
         return;
-    OprozniajKatalog(katalog);
+    // A link in the directory's own place is not emptied either.
+    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (otwarty.Otwarty())
+        OprozniajKatalog(otwarty.Fd());
 }
 
 int64_t RozmiarPliku(const std::string& plik) {

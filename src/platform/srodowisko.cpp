@@ -116,7 +116,10 @@ std::string OpisBleduSystemu(int kod) {
         case ENAMETOOLONG: return "Za długa nazwa pliku.";
         case ENOTEMPTY: return "Katalog nie jest pusty.";
         case EDQUOT: return "Przekroczono przydział dyskowy.";
-        case ELOOP: return "Za dużo poziomów dowiązań symbolicznych.";
+        // Every path Ramvel writes through is opened without following links,
+        // so this is nearly always a link planted where a file should be.
+        case ELOOP: return "W miejscu pliku lub katalogu jest dowiązanie symboliczne; program nie zapisuje przez dowiązania.";
+        case ESTALE: return "Plik został podmieniony w trakcie kopiowania.";
         default: return "Błąd systemu nr " + std::to_string(kod) + " (" + std::strerror(kod) + ").";
     }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "archive/pomoc/zapis_kvr.h"
+#include "ui/konsola/konsola.h"
 #include "wspolne/testy.h"
 
 namespace ramvel {
@@ -77,8 +78,13 @@ TEST_F(Narzedzie, PytaniaCzytaneZWejscia) {
     EXPECT_EQ(wynik.Kod, 1);
     EXPECT_THAT(wynik.Bledy, HasSubstr("Brak katalogu :\"" + Katalog / "nowy" + "\". Utowrzyć?"));
     EXPECT_FALSE(std::filesystem::exists(Katalog / "nowy"));
-    // At the end of input the default button (Tak) answers.
+    // At the end of input nothing is answered for the user: the question
+    // gets "Nie" and the run ends with 1, saying an answer was needed.
     wynik = Uruchom({"rozpakuj", "-o", "-w", archiwum, Katalog / "nowy"});
+    EXPECT_EQ(wynik.Kod, 1);
+    EXPECT_THAT(wynik.Bledy, HasSubstr(kBrakOdpowiedzi));
+    EXPECT_FALSE(std::filesystem::exists(Katalog / "nowy"));
+    wynik = Uruchom({"rozpakuj", "-o", "-w", archiwum, Katalog / "nowy"}, "t\n");
     EXPECT_EQ(wynik.Kod, 0);
     EXPECT_EQ(testy::CzytajPlik(Katalog / "nowy/A.TXT"), "a");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -107,6 +108,46 @@ TEST_F(Paker, OpcjeOdtwarzaniaNadpisujaPlikTylkoDoOdczytuWSamymKatalogu) {
                                      "Postęp: zamknięte",
                                  }));
     EXPECT_EQ(Okna.Stan().PozycjaCalosci, Okna.Stan().MaksimumCalosci);
+}
+
+// Someone who may write to the destination plants links: the engine writes
+// through none of them, and nothing outside the destination changes, neither
+// its bytes nor its mode. Each case fails the run with the link named.
+TEST_F(Paker, DowiazaniaWKatalogDocelowymNieSaNigdyPrzechodzone) {
+    const std::string poza = Katalog / "poza";
+    const struct {
+        const char* Opis;
+        const char* Opcje;
+        const char* Nazwa;       // stored name
+        const char* Dowiazanie;  // planted in the destination, to `poza`/...
+        const char* DoCzego;
+    } przypadki[] = {
+        {"katalog prowadzący na zewnątrz", "+y-w", "dane\\b.txt", "dane", ""},
+        {"plik do zastąpienia", "+o+y-w", "b.txt", "b.txt", "b.txt"},
+        {"bez ścieżek, plik do zastąpienia", "+o+y-w-p", "x\\b.txt", "b.txt", "b.txt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        fs::remove_all(Cel);
+        fs::remove_all(poza);
+        fs::create_directories(Cel);
+        fs::create_directories(poza);
+        testy::ZapiszPlik(poza + "/b.txt", "cenne");
+        // Read-only outside: "+o" must not give it a write right through the link.
+        chmod((poza + "/b.txt").c_str(), 0444);
+        fs::create_symlink(poza + "/" + p.DoCzego, Cel + "/" + p.Dowiazanie);
+        const std::string archiwum = Archiwum(TZapisKvr().Plik(p.Nazwa, "z kopii").Terminator().Bajty());
+        const std::string cel = Cel + "/" + (std::string(p.Dowiazanie) == "dane" ? "dane/b.txt" : "b.txt");
+        Skrypt.Blad("Wystąpił błąd o treści: Nie można utworzyć pliku \"" + cel + "\". " + OpisBleduSystemu(ELOOP));
+        Tpaker paker;
+        EXPECT_FALSE(paker.Dekompresuj(p.Opcje, archiwum, Cel, ""));
+        EXPECT_EQ(testy::CzytajPlik(poza + "/b.txt"), "cenne");
+        struct stat s{};
+        ASSERT_EQ(stat((poza + "/b.txt").c_str(), &s), 0);
+        EXPECT_EQ(s.st_mode & 07777, 0444u);
+        EXPECT_EQ(Pliki(poza), std::vector<std::string>{"b.txt"});
+        EXPECT_TRUE(fs::is_symlink(Cel + "/" + p.Dowiazanie));
+    }
 }
 
 TEST_F(Paker, ZachowaneSciezkiINazwyZWindows1250) {

@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "db/serwer_lokalny.h"
 #include "db/test_polaczenia.h"
+#include "db/uzytkownik_bazy.h"
 #include "instalacja_testowa.h"
 #include "narzedzia_firebirda.h"
 #include "serwer_testowy.h"
@@ -97,6 +101,52 @@ TEST_F(SerwerZatrzymany, TakUruchamiaSerwer) {
     testy::TBazaTestowa systemowa(FKatalog / "systemkv.gdb");
     EXPECT_TRUE(test.Testuj(true));
     EXPECT_EQ(test.OstatniBlad, "");
+}
+
+// The server Ramvel starts inherits none of its passwords: neither in its
+// environment nor on its command line.
+TEST_F(SerwerZatrzymany, UruchomionySerwerNieDostajeHasla) {
+    const char* const haslo = "A1B2C3D4E5";
+    testy::TZmiennaSrodowiska hasloBazy(kZmiennaHaslaBazy, haslo);
+    testy::TZmiennaSrodowiska hasloKlienta("ISC_PASSWORD", haslo);
+    ASSERT_TRUE(UruchomSerwer());
+    std::optional<pid_t> pid;
+    for (int i = 0; i < 100 && !pid; ++i) {
+        pid = Instalacja->PidSerwera();
+        if (!pid)
+            usleep(50000);
+    }
+    ASSERT_TRUE(pid.has_value());
+    for (const char* plik : {"environ", "cmdline"}) {
+        SCOPED_TRACE(plik);
+        std::ifstream strumien("/proc/" + std::to_string(*pid) + "/" + plik, std::ios::binary);
+        const std::string tresc((std::istreambuf_iterator<char>(strumien)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(tresc.empty());
+        EXPECT_EQ(tresc.find(haslo), std::string::npos);
+        EXPECT_EQ(tresc.find(kZmiennaHaslaBazy), std::string::npos);
+        EXPECT_EQ(tresc.find("ISC_PASSWORD"), std::string::npos);
+    }
+}
+
+// What a child gets: everything but the two password variables; the server
+// also its root in FIREBIRD, once.
+TEST(SrodowiskoPotomka, BezHasel) {
+    const char* const nasze[] = {"PATH=/usr/bin",
+                                 "RAMVEL_HASLO_BAZY=A1B2C3D4E5",
+                                 "ISC_PASSWORD=masterkey",
+                                 "ISC_USER=SYSKVR",
+                                 "RAMVEL_HASLO_BAZY_X=nie hasło",
+                                 "FIREBIRD=/inny",
+                                 "XISC_PASSWORD=1",
+                                 nullptr};
+    EXPECT_THAT(SrodowiskoBezHasel(nasze),
+                testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
+                                     "FIREBIRD=/inny", "XISC_PASSWORD=1"));
+    EXPECT_THAT(SrodowiskoSerwera(nasze, "/opt/fb"),
+                testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
+                                     "XISC_PASSWORD=1", "FIREBIRD=/opt/fb"));
+    const char* const puste[] = {nullptr};
+    EXPECT_THAT(SrodowiskoBezHasel(puste), IsEmpty());
 }
 
 }  // namespace

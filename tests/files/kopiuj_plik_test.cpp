@@ -143,6 +143,105 @@ TEST_F(KopiujPlikTest, CelKtoregoNieMoznaOtworzyc) {
     EXPECT_EQ(testy::CzytajPlik(katalog + "/baza.fdb"), "cudza baza");
 }
 
+// Links planted beside the target by someone who may write to its directory:
+// none is followed, nothing outside changes, and a target or source that is
+// a link is refused with the reason.
+TEST_F(KopiujPlikTest, DowiazaniaNieSaPrzechodzone) {
+    const std::string poza = FKatalog / "poza";
+    const std::string baza = FKatalog / "BAZA";
+    const struct {
+        const char* Opis;
+        const char* Dowiazanie;  // planted in BAZA, to poza/cenny
+        bool Udane;
+    } przypadki[] = {
+        {"cel", "FIRMA.fdb", false},
+        {"stała nazwa pliku roboczego", "FIRMA.fdb.ramvel-kopia", true},
+        {"pozostawiony plik roboczy", "FIRMA.fdb.ramvel-kopia-0123456789abcdef", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        std::filesystem::remove_all(poza);
+        std::filesystem::remove_all(baza);
+        std::filesystem::create_directories(poza);
+        std::filesystem::create_directories(baza);
+        testy::ZapiszPlik(poza + "/cenny", "tylko dla roota");
+        chmod((poza + "/cenny").c_str(), 0600);
+        testy::ZapiszPlik(FKatalog / "zrodlo.fdb", "nowa baza");
+        std::filesystem::create_symlink(poza + "/cenny", baza + "/" + p.Dowiazanie);
+        for (const TSposobKopii sposob : {TSposobKopii::Kopia, TSposobKopii::BezPrzepisania}) {
+            if (!p.Udane)
+                FSkrypt.Blad("Błąd kopiowania pliku: zrodlo.fdb\r\r" + OpisBleduSystemu(ELOOP));
+            EXPECT_EQ(KopiujPlik(FKatalog / "zrodlo.fdb", baza + "/FIRMA.fdb", true, sposob), p.Udane);
+            EXPECT_EQ(testy::CzytajPlik(poza + "/cenny"), "tylko dla roota");
+            struct stat s{};
+            ASSERT_EQ(stat((poza + "/cenny").c_str(), &s), 0);
+            EXPECT_EQ(s.st_mode & 07777, 0600u);
+            EXPECT_THAT(PozostalePliki(poza), ::testing::ElementsAre("cenny"));
+            if (p.Udane) {
+                // The link left behind went with the run's other leftovers.
+                EXPECT_THAT(PozostalePliki(baza), ::testing::ElementsAre("FIRMA.fdb"));
+                EXPECT_FALSE(std::filesystem::is_symlink(baza + "/FIRMA.fdb"));
+                EXPECT_EQ(testy::CzytajPlik(baza + "/FIRMA.fdb"), "nowa baza");
+            }
+        }
+    }
+    // A source that is a link (planted in the working directory) is not read.
+    std::filesystem::create_symlink(poza + "/cenny", FKatalog / "podrzucony.fdb");
+    FSkrypt.Blad("Błąd kopiowania pliku: podrzucony.fdb\r\r" + OpisBleduSystemu(ELOOP));
+    EXPECT_FALSE(KopiujPlik(FKatalog / "podrzucony.fdb", baza + "/INNA.fdb", true, TSposobKopii::BezPrzepisania));
+    EXPECT_FALSE(std::filesystem::exists(baza + "/INNA.fdb"));
+}
+
+// On one file system the working file itself takes the target's place: the
+// target is the source's inode, with the replaced file's mode, and the source
+// keeps its name, so that a second attempt after a failure still finds it.
+TEST_F(KopiujPlikTest, BezPrzepisaniaNaTymSamymSystemiePlikow) {
+    const std::string dane(300000, 'd');
+    testy::ZapiszPlik(FKatalog / "zrodlo.fdb", dane);
+    testy::ZapiszPlik(FKatalog / "cel.fdb", "stara");
+    chmod((FKatalog / "cel.fdb").c_str(), 0640);
+    const int fd = open((FKatalog / "cel.fdb").c_str(), O_RDONLY);
+    const pid_t dziecko = fork();
+    if (dziecko == 0) {
+        flock(fd, LOCK_EX);
+        pause();
+        _exit(0);
+    }
+    close(fd);
+    // Until the child holds the lock, a copy could slip through.
+    for (int i = 0; i < 500; ++i) {
+        const int proba = open((FKatalog / "cel.fdb").c_str(), O_RDONLY);
+        const bool wolny = flock(proba, LOCK_EX | LOCK_NB) == 0;
+        close(proba);
+        if (!wolny)
+            break;
+        usleep(2000);
+    }
+    FSkrypt.Blad("Błąd kopiowania pliku: zrodlo.fdb\r\rPlik jest w użyciu.");
+    EXPECT_FALSE(KopiujPlik(FKatalog / "zrodlo.fdb", FKatalog / "cel.fdb", true, TSposobKopii::BezPrzepisania));
+    kill(dziecko, SIGKILL);
+    waitpid(dziecko, nullptr, 0);
+    EXPECT_EQ(testy::CzytajPlik(FKatalog / "cel.fdb"), "stara");
+    EXPECT_EQ(testy::CzytajPlik(FKatalog / "zrodlo.fdb"), dane);
+
+    EXPECT_TRUE(KopiujPlik(FKatalog / "zrodlo.fdb", FKatalog / "cel.fdb", true, TSposobKopii::BezPrzepisania));
+    struct stat zrodlo{}, cel{};
+    ASSERT_EQ(stat((FKatalog / "zrodlo.fdb").c_str(), &zrodlo), 0);
+    ASSERT_EQ(stat((FKatalog / "cel.fdb").c_str(), &cel), 0);
+    EXPECT_EQ(cel.st_ino, zrodlo.st_ino);
+    EXPECT_EQ(cel.st_mode & 07777, 0640u);
+    EXPECT_EQ(testy::CzytajPlik(FKatalog / "cel.fdb"), dane);
+    EXPECT_THAT(PozostalePliki(FKatalog.Sciezka()),
+                ::testing::UnorderedElementsAre("cel.fdb", "zrodlo.fdb", "ramvel.ini"));
+
+    // The plain copy: a file of its own, the same bytes.
+    EXPECT_TRUE(KopiujPlik(FKatalog / "zrodlo.fdb", FKatalog / "kopia.fdb", true));
+    struct stat kopia{};
+    ASSERT_EQ(stat((FKatalog / "kopia.fdb").c_str(), &kopia), 0);
+    EXPECT_NE(kopia.st_ino, zrodlo.st_ino);
+    EXPECT_EQ(testy::CzytajPlik(FKatalog / "kopia.fdb"), dane);
+}
+
 TEST_F(KopiujPlikTest, CelemJestKatalog) {
     testy::ZapiszPlik(FKatalog / "zrodlo", "x");
     std::filesystem::create_directory(FKatalog / "kat");

@@ -53,8 +53,10 @@ rm -rf "$OBCY"
 iconv -f WINDOWS-1250 -t UTF-8 "$DEMO/baza.set" | tr -d '\r' | grep -qx "DATABASE_DIR=$DEMO/BAZA" \
   || blad "baza.set nie wskazuje $DEMO/BAZA"
 
-# The catalogue as the user sees it, from the automatic backups.
-katalog=$(env -u DISPLAY -u WAYLAND_DISPLAY "$RAMVEL" --konsola --katalog="$DEMO" --zrodlo=automatyczna </dev/null || true)
+# The catalogue as the user sees it, from the automatic backups: Enter twice
+# takes the first company and its newest backup; the run then ends at the next
+# question, which finds no input left.
+katalog=$(printf '\n\n' | env -u DISPLAY -u WAYLAND_DISPLAY "$RAMVEL" --konsola --katalog="$DEMO" --zrodlo=automatyczna || true)
 for tekst in "Znaleziono kopię 2 firm." "1) PIEKARNIA" "2) STOLARNIA" "  zip" "  kvp" "Morvanta PRO 2008.2" \
   "Piekarnia „Złoty Kłos” s.c."; do
   grep -qF -- "$tekst" <<<"$katalog" || blad "katalog kopii bez \"$tekst\":

@@ -29,11 +29,60 @@ TEST(Konsola, OdpowiedziNaPytanie) {
         {"tak\n", TKomPrzycisk::Nie, TKomPrzycisk::Tak},
         {"\n", TKomPrzycisk::Nie, TKomPrzycisk::Nie},
         {"\n", TKomPrzycisk::Tak, TKomPrzycisk::Tak},
-        {"", TKomPrzycisk::Nie, TKomPrzycisk::Nie},         // end of input: the default button
+        {"", TKomPrzycisk::Nie, TKomPrzycisk::Nie},         // end of input: the answer that ends a loop
+        {"", TKomPrzycisk::Tak, TKomPrzycisk::Nie},
         {"x\nn\n", TKomPrzycisk::Tak, TKomPrzycisk::Nie},   // an unclear answer is asked again
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Zapytaj(p.Wejscie, p.Domyslny), p.Wynik) << p.Wejscie;
+}
+
+// At the end of input a question that would come back must end its loop:
+// "Anuluj" where offered, else "Nie"; the console remembers it was unanswered.
+TEST(Konsola, KoniecWejsciaKonczyPetle) {
+    const struct {
+        std::vector<TKomPrzycisk> Przyciski;
+        TKomPrzycisk Domyslny;
+        TKomPrzycisk Wynik;
+    } przypadki[] = {
+        {{TKomPrzycisk::OK, TKomPrzycisk::Anuluj}, TKomPrzycisk::OK, TKomPrzycisk::Anuluj},
+        {{TKomPrzycisk::Tak, TKomPrzycisk::Nie}, TKomPrzycisk::Tak, TKomPrzycisk::Nie},
+        {{TKomPrzycisk::Tak, TKomPrzycisk::Nie, TKomPrzycisk::Anuluj}, TKomPrzycisk::Tak, TKomPrzycisk::Anuluj},
+    };
+    for (const auto& p : przypadki) {
+        std::istringstream in("");
+        std::ostringstream out;
+        TKonsola konsola(in, out);
+        EXPECT_FALSE(konsola.WejscieZakonczone());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(konsola.Komunikaty().Pokaz("Czy kontynuować?", p.Przyciski, p.Domyslny, TKomRodzaj::Pytanie),
+                      p.Wynik);
+        EXPECT_TRUE(konsola.WejscieZakonczone());
+    }
+    // A lone OK reads nothing, so it finds no end of input.
+    std::istringstream in("");
+    std::ostringstream out;
+    TKonsola konsola(in, out);
+    konsola.Komunikaty().Pokaz("Informacja", {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Informacja);
+    EXPECT_FALSE(konsola.WejscieZakonczone());
+}
+
+TEST(Konsola, ZnakiSterujaceSaWidoczne) {
+    const struct {
+        std::string Tekst;
+        std::string Widoczny;
+    } przypadki[] = {
+        {"zwykły tekst\tz tabulatorem\n", "zwykły tekst\tz tabulatorem\n"},
+        {"\x1b[2J\x1b]0;tytuł\x07", "\\x1B[2J\\x1B]0;tytuł\\x07"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"DEL\x7f", "DEL\\x7F"},
+        {"CSI \xc2\x9b" "31m, NEL \xc2\x85, NBSP \xc2\xa0", "CSI \\u009B31m, NEL \\u0085, NBSP \xc2\xa0"},
+        {"nadpisz\rto", "nadpisz\nto"},
+        {"wiersz\r\nnastępny", "wiersz\nnastępny"},
+        {"ucięte \xc2", "ucięte \xc2"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ZnakiWidoczne(p.Tekst), p.Widoczny) << p.Tekst;
 }
 
 TEST(Konsola, PokazujeTytulITekst) {

@@ -9,6 +9,7 @@
 
 #include "archiwa_testowe.h"
 #include "files/zip/cel_pozycji.h"
+#include "files/zip/kody_zip.h"
 #include "platform/czas_dos.h"
 #include "files/zip/rozpakuj_archiwum.h"
 #include "files/zip/unzip_int.h"
@@ -200,6 +201,50 @@ TEST(ZipRozpakuj, ZagniezdzoneSciezkiINazwyWindows1250) {
     EXPECT_EQ(CzytajPlik(cel + "/Łódź.txt"), "cp1250");
     EXPECT_EQ(CzytajPlik(cel + "/Łódź-utf8.txt"), "utf8");
     EXPECT_EQ(CzytajPlik(cel + "/kropka/podwojny.txt"), "puste poziomy");
+}
+
+// Links planted in the target by someone who may write there: no entry is
+// written through one, whether it stands for a directory level or for the
+// file, and a read-only file outside keeps its mode. The entry fails as a
+// write error; the others are extracted.
+TEST(ZipRozpakuj, DowiazaniaWCeluNieSaPrzechodzone) {
+    const struct {
+        const char* Opis;
+        const char* Nazwa;       // the entry's stored name
+        const char* Dowiazanie;  // planted in the target
+        const char* DoCzego;     // what it points to, under "poza"
+    } przypadki[] = {
+        {"katalog", "dane/b.txt", "dane", ""},
+        {"katalog, ukośnik Windows", "dane\\b.txt", "dane", ""},
+        {"plik", "b.txt", "b.txt", "b.txt"},
+        {"plik głębiej", "a/b.txt", "a/b.txt", "b.txt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        TKatalogTymczasowy katalog;
+        const std::string cel = katalog / "cel";
+        const std::string poza = katalog / "poza";
+        fs::create_directories(poza);
+        fs::create_directories(fs::path(cel + "/" + p.Dowiazanie).parent_path());
+        ZapiszPlik(poza + "/b.txt", "cenne");
+        chmod((poza + "/b.txt").c_str(), 0444);
+        fs::create_symlink(poza + "/" + p.DoCzego, cel + "/" + p.Dowiazanie);
+        TArchiwum archiwum(ZbudujZip({{.Nazwa = p.Nazwa, .Dane = "z kopii", .AtrybutyZewnetrzne = 0x21},
+                                      {.Nazwa = "po.txt", .Dane = "2"}}));
+        TZapisRaportow raporty;
+        EXPECT_EQ(RozpakujArchiwum(archiwum.Sciezka, cel, "*.*", raporty.Proc()), 1);
+        ASSERT_EQ(raporty.Wyniki().size(), 2u);
+        EXPECT_EQ(raporty.Wyniki()[0].second, KodZip::BladZapisu);
+        EXPECT_EQ(CzytajPlik(cel + "/po.txt"), "2");
+        EXPECT_EQ(CzytajPlik(poza + "/b.txt"), "cenne");
+        struct stat s{};
+        ASSERT_EQ(stat((poza + "/b.txt").c_str(), &s), 0);
+        EXPECT_EQ(s.st_mode & 07777, 0444u);
+        size_t wpisow = 0;
+        for ([[maybe_unused]] const auto& wpis : fs::directory_iterator(poza))
+            ++wpisow;
+        EXPECT_EQ(wpisow, 1u);
+    }
 }
 
 TEST(ZipRozpakuj, PlikTylkoDoOdczytuNadpisanyIAtrybutyNadane) {

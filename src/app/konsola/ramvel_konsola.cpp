@@ -24,18 +24,22 @@ public:
     void Zamknij() override {}
 };
 
+// The input ended where the run needed an answer.
+struct EBrakOdpowiedzi {};
+
 class TRozmowa {
 public:
     TRozmowa(TKonsola& konsola, std::ostream& wyjscie) : FKonsola(konsola), FWyjscie(wyjscie) {}
 
-    // A number from 1 to `ile`; the default at an empty line or end of input.
+    // A number from 1 to `ile`; the default at an empty line. The end of
+    // input raises EBrakOdpowiedzi: nothing is chosen for the user.
     int Wybierz(const std::string& pytanie, int ile, int domyslny) {
         for (;;) {
             FWyjscie << pytanie << " [1-" << ile << ", Enter = " << domyslny << "]: " << std::flush;
             std::string linia;
             if (!FKonsola.CzytajLinie(linia)) {
                 FWyjscie << "\n";
-                return domyslny;
+                throw EBrakOdpowiedzi();
             }
             if (linia.empty())
                 return domyslny;
@@ -49,9 +53,11 @@ public:
     std::string Tekst(const std::string& pytanie, const std::string& domyslny) {
         FWyjscie << pytanie << (domyslny.empty() ? "" : " [Enter = " + domyslny + "]") << ": " << std::flush;
         std::string linia;
-        if (!FKonsola.CzytajLinie(linia) || linia.empty())
-            return domyslny;
-        return linia;
+        if (!FKonsola.CzytajLinie(linia)) {
+            FWyjscie << "\n";
+            throw EBrakOdpowiedzi();
+        }
+        return linia.empty() ? domyslny : linia;
     }
 
     std::ostream& Wyjscie() { return FWyjscie; }
@@ -62,19 +68,20 @@ private:
 };
 
 void PokazSzczegoly(const TFormaGlowna& f, std::ostream& out) {
+    // Every field comes from the backup's description file.
     out << "\n Dane o kopii\n"
-        << "  Identyfikator:   " << f.Ident << "\n"
-        << "  Opis firmy:      " << f.Opis << "\n"
-        << "  Data i czas:     " << f.DataCzas << "\n"
-        << "  Ilość dyskietek: " << f.IlDysk << "\n"
-        << "  Dane licencji:   " << f.DaneLic << "\n"
-        << "  Dane programu:   " << f.DaneProg << "\n\n";
+        << "  Identyfikator:   " << ZnakiWidoczne(f.Ident) << "\n"
+        << "  Opis firmy:      " << ZnakiWidoczne(f.Opis) << "\n"
+        << "  Data i czas:     " << ZnakiWidoczne(f.DataCzas) << "\n"
+        << "  Ilość dyskietek: " << ZnakiWidoczne(f.IlDysk) << "\n"
+        << "  Dane licencji:   " << ZnakiWidoczne(f.DaneLic) << "\n"
+        << "  Dane programu:   " << ZnakiWidoczne(f.DaneProg) << "\n\n";
 }
 
 void PokazListe(const std::string& tytul, const std::vector<std::string>& elementy, std::ostream& out) {
     out << "\n" << tytul << ":\n";
     for (size_t i = 0; i < elementy.size(); ++i)
-        out << "  " << (i + 1) << ") " << elementy[i] << "\n";
+        out << "  " << (i + 1) << ") " << ZnakiWidoczne(elementy[i]) << "\n";
 }
 
 // Restores the front end that was in use when the terminal run ends.
@@ -133,6 +140,9 @@ int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ost
     wyjscie << std::flush;
     return wszystkiePoprawne ? 0 : 1;
 }
+
+// Both pages and the restore, as the window would go through them.
+int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream& wyjscie);
 
 }  // namespace
 
@@ -197,6 +207,23 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie) {
     TKonsola konsola(wejscie, wyjscie);
     TKomunikatyNaCzas komunikaty(konsola.Komunikaty());
+    int wynik = 1;
+    try {
+        wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);
+    } catch (const EBrakOdpowiedzi&) {
+    }
+    // Whatever the flow made of the answers that ended its loops, a run that
+    // needed an answer it could not read has not done what was asked.
+    if (konsola.WejscieZakonczone()) {
+        konsola.Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+        return 1;
+    }
+    return wynik;
+}
+
+namespace {
+
+int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream& wyjscie) {
     TRozmowa rozmowa(konsola, wyjscie);
     TWidokKonsoli widok;
     TGlowna glowna(widok, PlikUstawien());
@@ -296,4 +323,5 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     return glowna.OstatnieOdtworzenieUdane() ? 0 : 1;
 }
 
+}  // namespace
 }  // namespace ramvel

@@ -82,7 +82,7 @@ int ListaKvr(const std::string& archiwum, std::ostream& wyjscie) {
         PrzejdzArchiwum(czytnik, [&](const TWpisKvr& wpis, int64_t) {
             char rozmiar[16];
             std::snprintf(rozmiar, sizeof rozmiar, "%11d", wpis.RozmiarPliku);
-            wyjscie << rozmiar << "  " << DataDos(wpis) << "  " << Cp1250NaUtf8(wpis.Nazwa) << "\n";
+            wyjscie << rozmiar << "  " << DataDos(wpis) << "  " << ZnakiWidoczne(Cp1250NaUtf8(wpis.Nazwa)) << "\n";
         });
     } catch (const EBlad& blad) {
         wyjscie.flush();

@@ -9,6 +9,7 @@
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
+#include "ui/konsola/konsola.h"
 
 namespace ramvel::narzedzie {
 namespace {
@@ -87,8 +88,16 @@ int Uruchom(const std::vector<std::string>& argumenty) {
     const TRodzajArchiwum* rodzaj = Rodzaj(archiwum);
     if (!rodzaj)
         return kPorazka;
-    if (polecenie == "rozpakuj")
-        return rodzaj->Rozpakuj({archiwum, pozycyjne[1], opcje, pozycyjne.size() > 2 ? pozycyjne[2] : ""});
+    if (polecenie == "rozpakuj") {
+        const int wynik = rodzaj->Rozpakuj({archiwum, pozycyjne[1], opcje, pozycyjne.size() > 2 ? pozycyjne[2] : ""});
+        // A question met the end of input and got the answer that asks
+        // nothing further: the run did not do what was asked.
+        if (Konsola().WejscieZakonczone()) {
+            Konsola().Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+            return kPorazka;
+        }
+        return wynik;
+    }
     if (polecenie == "test")
         return rodzaj->Testuj(archiwum, std::cout);
     return rodzaj->Lista(archiwum, std::cout);

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/czas_dos.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 namespace {
@@ -22,18 +23,6 @@ bool DrzewoKatalogow(const std::string& katalog) {
     if (ukosnik != std::string::npos && ukosnik > 0 && !DrzewoKatalogow(katalog.substr(0, ukosnik)))
         return false;
     return mkdir(katalog.c_str(), 0777) == 0 || (errno == EEXIST && stat(katalog.c_str(), &s) == 0 && S_ISDIR(s.st_mode));
-}
-
-// Opens (creating when missing) the directory `nazwa` inside `rodzic`,
-// refusing a link in its place.
-int OtworzPodkatalog(int rodzic, const std::string& nazwa) {
-    int wynik = openat(rodzic, nazwa.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (wynik < 0 && errno == ENOENT) {
-        if (mkdirat(rodzic, nazwa.c_str(), 0777) != 0 && errno != EEXIST)
-            return -1;
-        wynik = openat(rodzic, nazwa.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    }
-    return wynik;
 }
 
 }  // namespace
@@ -59,16 +48,11 @@ bool PoziomyNazwy(const std::string& nazwa, std::vector<std::string>& poziomy) {
     return true;
 }
 
-TCelPozycji::~TCelPozycji() {
-    Zamknij();
-}
+TCelPozycji::~TCelPozycji() = default;
 
 void TCelPozycji::Zamknij() {
-    if (FPlik >= 0)
-        close(FPlik);
-    if (FKatalog >= 0)
-        close(FKatalog);
-    FPlik = FKatalog = -1;
+    FPlik.Zamknij();
+    FKatalog.Zamknij();
 }
 
 bool TCelPozycji::Utworz(const std::string& katalogDocelowy, const std::string& nazwa, bool katalog) {
@@ -76,38 +60,23 @@ bool TCelPozycji::Utworz(const std::string& katalogDocelowy, const std::string& 
     std::vector<std::string> poziomy;
     if (!PoziomyNazwy(nazwa, poziomy) || (poziomy.empty() && !katalog) || !DrzewoKatalogow(katalogDocelowy))
         return false;
-    FKatalog = open(katalogDocelowy.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const size_t posredniePoziomy = katalog ? poziomy.size() : poziomy.size() - 1;
-    for (size_t i = 0; FKatalog >= 0 && i < posredniePoziomy; ++i) {
-        const int podkatalog = OtworzPodkatalog(FKatalog, poziomy[i]);
-        close(FKatalog);
-        FKatalog = podkatalog;
+    if (!katalog) {
+        FNazwa = poziomy.back();
+        poziomy.pop_back();
     }
-    if (FKatalog < 0)
+    FKatalog = OtworzPoziomy(katalogDocelowy, poziomy, true);
+    if (!FKatalog.Otwarty())
         return false;
     if (katalog)
         return true;
-
-    FNazwa = poziomy.back();
-    struct stat s{};
-    if (fstatat(FKatalog, FNazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(s.st_mode)) {
-            // Written through, a link could reach outside the target.
-            if (unlinkat(FKatalog, FNazwa.c_str(), 0) != 0)
-                return false;
-        } else if (S_ISREG(s.st_mode) && (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            // Overwritten without a question, as the original reset the
-            // attributes of an existing file first.
-            fchmodat(FKatalog, FNazwa.c_str(), (s.st_mode & 07777) | S_IWUSR, 0);
-        }
-    }
-    FPlik = openat(FKatalog, FNazwa.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    return FPlik >= 0;
+    // A link at the entry's place is refused, not written through: it could
+    // reach outside the target.
+    return OtworzDoZapisu(FKatalog.Fd(), FNazwa, FPlik) == 0;
 }
 
 bool TCelPozycji::Zapisz(const uint8_t* dane, size_t ile) {
     while (ile > 0) {
-        const ssize_t zapisano = write(FPlik, dane, ile);
+        const ssize_t zapisano = write(FPlik.Fd(), dane, ile);
         if (zapisano < 0 && errno == EINTR)
             continue;
         if (zapisano <= 0)
@@ -119,32 +88,30 @@ bool TCelPozycji::Zapisz(const uint8_t* dane, size_t ile) {
 }
 
 bool TCelPozycji::Zakoncz(uint32_t czasDos, uint8_t atrybuty) {
-    if (FPlik < 0) {
+    if (!FPlik.Otwarty()) {
         Zamknij();
         return false;
     }
     const int64_t czas = CzasDosNaUnix(czasDos);
     if (czas >= 0) {
         const timespec czasy[2] = {{static_cast<time_t>(czas), 0}, {static_cast<time_t>(czas), 0}};
-        futimens(FPlik, czasy);
+        futimens(FPlik.Fd(), czasy);
     }
     struct stat s{};
-    if ((atrybuty & 0x01) && fstat(FPlik, &s) == 0)
-        fchmod(FPlik, s.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+    if ((atrybuty & 0x01) && fstat(FPlik.Fd(), &s) == 0)
+        fchmod(FPlik.Fd(), s.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
     // A failing close can be the first report of a full disk.
-    const bool zamkniety = close(FPlik) == 0;
-    FPlik = -1;
+    const bool zamkniety = FPlik.Zamknij();
     if (!zamkniety)
-        unlinkat(FKatalog, FNazwa.c_str(), 0);
+        unlinkat(FKatalog.Fd(), FNazwa.c_str(), 0);
     Zamknij();
     return zamkniety;
 }
 
 void TCelPozycji::Usun() {
-    if (FPlik >= 0) {
-        close(FPlik);
-        FPlik = -1;
-        unlinkat(FKatalog, FNazwa.c_str(), 0);
+    if (FPlik.Otwarty()) {
+        FPlik.Zamknij();
+        unlinkat(FKatalog.Fd(), FNazwa.c_str(), 0);
     }
     Zamknij();
 }

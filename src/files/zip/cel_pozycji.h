@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/zip/wyjscie_zip.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -24,8 +25,8 @@ public:
 
     // Creates the missing levels of `nazwa` under `katalogDocelowy` and, for a
     // file, creates it empty (an existing file is overwritten, a read-only one
-    // included). False when the name is unsafe, names no file, or something
-    // cannot be created.
+    // included). False when the name is unsafe, names no file, a link stands
+    // at one of its levels or at its place, or something cannot be created.
     bool Utworz(const std::string& katalogDocelowy, const std::string& nazwa, bool katalog);
 
     bool Zapisz(const uint8_t* dane, size_t ile) override;
@@ -39,8 +40,8 @@ public:
 
 private:
     void Zamknij();
-    int FKatalog = -1;  // the directory that holds the entry
-    int FPlik = -1;
+    TDeskryptor FKatalog;  // the directory that holds the entry
+    TDeskryptor FPlik;
     std::string FNazwa;  // the last level, within FKatalog
 };
 

@@ -37,7 +37,7 @@ public:
             std::string linia;
             if (!FKonsola.CzytajLinie(linia)) {
                 out << "\n";
-                return domyslny;
+                return OdpowiedzBezWejscia(przyciski, domyslny);
             }
             const std::string odpowiedz = WielkieLitery(Przytnij(linia));
             if (odpowiedz.empty() && domyslnyJest)
@@ -46,11 +46,20 @@ public:
                 if (odpowiedz == std::string(1, Klawisz(p) - 'a' + 'A') ||
                     odpowiedz == WielkieLitery(BezAmpersandu(NapisPrzycisku(p))))
                     return p;
-            out << "Nie rozumiem odpowiedzi \"" << linia << "\".\n";
+            out << "Nie rozumiem odpowiedzi \"" << ZnakiWidoczne(linia) << "\".\n";
         }
     }
 
 private:
+    // With no input left, a question that would come back (a diskette
+    // prompt, a retry) must end its loop: cancel or no where offered.
+    static TKomPrzycisk OdpowiedzBezWejscia(const std::vector<TKomPrzycisk>& przyciski, TKomPrzycisk domyslny) {
+        for (const TKomPrzycisk konczacy : {TKomPrzycisk::Anuluj, TKomPrzycisk::Nie})
+            for (const auto p : przyciski)
+                if (p == konczacy)
+                    return p;
+        return domyslny;
+    }
     static char Klawisz(TKomPrzycisk p) {
         switch (p) {
             case TKomPrzycisk::Tak: return 't';
@@ -87,7 +96,10 @@ TKonsola::~TKonsola() = default;
 IKomunikaty& TKonsola::Komunikaty() { return *FKomunikaty; }
 
 bool TKonsola::CzytajLinie(std::string& linia) {
-    return static_cast<bool>(std::getline(FWejscie, linia));
+    if (std::getline(FWejscie, linia))
+        return true;
+    FWejscieZakonczone = true;
+    return false;
 }
 
 TKonsola& Konsola() {
@@ -102,6 +114,37 @@ std::string TekstBezZnacznikow(const std::string& tresc) {
         if (kawalek.NowyAkapit)
             wynik += '\n';
         wynik += kawalek.Tekst;
+    }
+    return ZnakiWidoczne(wynik);
+}
+
+const char* const kBrakOdpowiedzi =
+    "Wejście programu zostało zamknięte, a potrzebna była odpowiedź. Przerwano z kodem wyjścia 1.";
+
+std::string ZnakiWidoczne(const std::string& tekst) {
+    static const char cyfry[] = "0123456789ABCDEF";
+    std::string wynik;
+    wynik.reserve(tekst.size());
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const auto znak = static_cast<unsigned char>(tekst[i]);
+        if (znak == '\r') {
+            // CR LF stays one line end; a lone CR would overwrite the line.
+            if (i + 1 >= tekst.size() || tekst[i + 1] != '\n')
+                wynik += '\n';
+        } else if ((znak < 0x20 && znak != '\n' && znak != '\t') || znak == 0x7F) {
+            wynik += "\\x";
+            wynik += cyfry[znak >> 4];
+            wynik += cyfry[znak & 0x0F];
+        } else if (znak == 0xC2 && i + 1 < tekst.size() && static_cast<unsigned char>(tekst[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(tekst[i + 1]) <= 0x9F) {
+            // U+0080 to U+009F: the C1 controls, CSI (U+009B) among them.
+            const auto drugi = static_cast<unsigned char>(tekst[++i]);
+            wynik += "\\u00";
+            wynik += cyfry[drugi >> 4];
+            wynik += cyfry[drugi & 0x0F];
+        } else {
+            wynik += tekst[i];
+        }
     }
     return wynik;
 }

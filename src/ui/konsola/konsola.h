@@ -19,21 +19,36 @@ public:
     std::istream& Wejscie() { return FWejscie; }
     std::ostream& Wyjscie() { return FWyjscie; }
 
-    // One answer line; nullopt-like false at the end of input.
+    // One answer line; false at the end of input, which is remembered.
     bool CzytajLinie(std::string& linia);
+    // A question found the input ended: the run must end as unanswered.
+    bool WejscieZakonczone() const { return FWejscieZakonczone; }
 
 private:
     class TKomunikatyKonsoli;
     std::istream& FWejscie;
     std::ostream& FWyjscie;
     std::unique_ptr<TKomunikatyKonsoli> FKomunikaty;
+    bool FWejscieZakonczone = false;
 };
 
 // The process's terminal (std::cin, std::cerr).
 TKonsola& Konsola();
 
 // A message text as plain terminal text: "^" and CR LF become line ends and
-// the markup tags of the message windows are dropped.
+// the markup tags of the message windows are dropped. Its control
+// characters are made visible (ZnakiWidoczne).
 std::string TekstBezZnacznikow(const std::string& tresc);
+
+// Text that may come from a backup (descriptions, stored names), fit for a
+// terminal: every control character but the line end and the tab is written
+// out ("\x1B", "\u009B" for the C1 range of UTF-8) instead of reaching the
+// terminal, where it could move the cursor, retitle the window or hide text;
+// a CR, alone or before LF, becomes one line end.
+std::string ZnakiWidoczne(const std::string& tekst);
+
+// The message shown once when a run ends because its input ended while a
+// question waited.
+extern const char* const kBrakOdpowiedzi;
 
 }  // namespace ramvel

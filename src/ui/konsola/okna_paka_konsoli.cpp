@@ -53,7 +53,7 @@ private:
         std::string linia = FTytul + " | " + FNazwa + " | " + FProcent + " | " + FCzasOd;
         if (FCzasDo != "00:00:00" && !FCzasDo.empty())
             linia += " (do końca " + FCzasDo + ")";
-        FOkna.FKonsola.Wyjscie() << "\r" << linia << "\033[K" << std::flush;
+        FOkna.FKonsola.Wyjscie() << "\r" << ZnakiWidoczne(linia) << "\033[K" << std::flush;
     }
 
     TOknaPakaKonsoli& FOkna;
@@ -73,7 +73,7 @@ void TOknaPakaKonsoli::PokazListeBledow(const std::vector<std::string>& linie) {
     std::ostream& wyjscie = FKonsola.Wyjscie();
     wyjscie << "\n== Błędy - Komunikaty ==\n";
     for (const auto& linia : linie)
-        wyjscie << linia << "\n";
+        wyjscie << ZnakiWidoczne(linia) << "\n";
     wyjscie << std::flush;
 }
 

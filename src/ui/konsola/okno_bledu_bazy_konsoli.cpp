@@ -18,7 +18,7 @@ std::string ZwyklymiLiniami(const std::string& tekst) {
             wynik += tekst[i];
         }
     }
-    return wynik;
+    return ZnakiWidoczne(wynik);
 }
 
 }  // namespace

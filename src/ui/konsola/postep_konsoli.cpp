@@ -155,7 +155,7 @@ private:
             const std::string linia = Linia();
             if (linia == FNarysowana)
                 return;
-            FWyjscie << '\r' << linia << "\x1b[K" << std::flush;
+            FWyjscie << '\r' << ZnakiWidoczne(linia) << "\x1b[K" << std::flush;
             FNarysowana = linia;
             return;
         }
@@ -174,7 +174,7 @@ private:
     void PiszTekst() {
         if (FTekst.empty() || (FWypisanyTekst && *FWypisanyTekst == FTekst))
             return;
-        FWyjscie << FTekst << '\n' << std::flush;
+        FWyjscie << ZnakiWidoczne(FTekst) << '\n' << std::flush;
         FWypisanyTekst = FTekst;
         FWypisanaDziesiata = Procent() / 10;
     }

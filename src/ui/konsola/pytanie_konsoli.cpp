@@ -21,7 +21,7 @@ std::string BezBrzegowychOdstepow(const std::string& s) {
 bool TPytaniaKonsoli::Zadaj(const std::string& tytul, const std::string& tresc) {
     std::ostream& wyjscie = FKonsola.Wyjscie();
     wyjscie << "\n== " << tytul << " ==\n"
-            << TekstPytania(tresc) << "\n"
+            << ZnakiWidoczne(TekstPytania(tresc)) << "\n"
             << INSTRUKCJA_POTWIERDZENIA << ": " << std::flush;
     std::string linia;
     if (!FKonsola.CzytajLinie(linia)) {

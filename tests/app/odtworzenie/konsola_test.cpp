@@ -1,8 +1,12 @@
 // Ramvel in a terminal: both pages given as options, the restore's questions
 // read from standard input, and the exit status telling the verdict.
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
+#include "ui/konsola/konsola.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 
 namespace ramvel::testy {
@@ -48,6 +52,10 @@ TEST(OpcjeKonsoli, PoprawneIBledne) {
 }
 
 class OdtworzenieWKonsoli : public Odtworzenie {
+public:
+    using Odtworzenie::FProgram;
+    using Odtworzenie::Program;
+
 protected:
     int Uruchom(const TOpcjeKonsoli& opcje, const std::string& wejscie) {
         std::istringstream in(wejscie);
@@ -88,6 +96,96 @@ TEST_F(OdtworzenieWKonsoli, UszkodzoneArchiwumKonczySieJedynkaINicNieRuszaWBazie
     EXPECT_THAT(FWyjscie, HasSubstr("== Błąd ==\nOdtworzenie z kopii nie powiodło się."));
     EXPECT_THAT(FWyjscie, Not(HasSubstr("wykonano poprawnie")));
     EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+}
+
+// With standard input closed every question that would come back gets the
+// answer that ends its loop, once, and the run ends with 1 and says that an
+// answer was needed; nothing in BAZA changes.
+TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieKonczyKazdaPetle) {
+    TOpisKopiiTestowej naDyskietce;
+    naDyskietce.ArchiveExt = "kvp";
+    naDyskietce.IloscDysk = 2;
+    const struct {
+        const char* Opis;
+        const char* Zrodlo;
+        std::function<void(OdtworzenieWKonsoli&)> Przygotuj;
+        std::string Wejscie;
+        std::string Pytanie;  // asked once, never again
+        bool Rejestruje = false;  // the company is registered before the copy
+    } przypadki[] = {
+        {"dyskietka bez nośnika", "dyskietka", [](OdtworzenieWKonsoli& t) { t.FProgram->Wloz(""); }, "",
+         "Włóż dyskietkę. Czy kontynuować?"},
+        {"pierwsza dyskietka zestawu", "dyskietka",
+         [&](OdtworzenieWKonsoli& t) {
+             std::filesystem::create_directories(t.Program() / "dyskietka1");
+             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.ini", OpisKopii(naDyskietce));
+             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.KVP", KvrKopii({{"FIRMA.gbk", "x"}}));
+             t.FProgram->Wloz(t.Program() / "dyskietka1");
+         },
+         "", "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 1\""},
+        {"druga dyskietka zestawu", "dyskietka",
+         [&](OdtworzenieWKonsoli& t) {
+             std::filesystem::create_directories(t.Program() / "dyskietka1");
+             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.ini", OpisKopii(naDyskietce));
+             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.KVP", KvrKopii({{"FIRMA.gbk", "x"}}));
+             t.FProgram->Wloz(t.Program() / "dyskietka1");
+         },
+         "o\n", "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 2\""},
+        {"ponowienie kopiowania bazy", "automatyczna",
+         [](OdtworzenieWKonsoli& t) {
+             ZapiszKopie(t.Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+             // A link where the database goes: every attempt is refused.
+             std::filesystem::create_symlink(t.Program() / "nie_ma", t.FProgram->Baza() + "/FIRMA.fdb");
+         },
+         "", "Czy spróbować jeszcze raz?", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        FProgram.reset();
+        Program();
+        p.Przygotuj(*this);
+        const auto bezSystemowej = [&p](std::map<std::string, std::string> pliki) {
+            if (p.Rejestruje)
+                pliki.erase("systemkv.fdb");
+            return pliki;
+        };
+        const auto baza = bezSystemowej(Zawartosc(FProgram->Baza()));
+        TOpcjeKonsoli opcje = OpcjeDlaKopiiAutomatycznej();
+        opcje.Zrodlo = p.Zrodlo;
+        const auto poczatek = std::chrono::steady_clock::now();
+        EXPECT_EQ(Uruchom(opcje, p.Wejscie), 1) << FWyjscie;
+        EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(30));
+        const size_t pierwsze = FWyjscie.find(p.Pytanie);
+        EXPECT_NE(pierwsze, std::string::npos) << FWyjscie;
+        EXPECT_EQ(FWyjscie.find(p.Pytanie, pierwsze + 1), std::string::npos) << FWyjscie;
+        EXPECT_THAT(FWyjscie, HasSubstr(std::string("== Błąd ==\n") + kBrakOdpowiedzi));
+        EXPECT_THAT(FWyjscie, Not(HasSubstr("wykonano poprawnie")));
+        EXPECT_EQ(bezSystemowej(Zawartosc(FProgram->Baza())), baza);
+    }
+}
+
+// Without the options, the first choice already needs an answer.
+TEST_F(OdtworzenieWKonsoli, ZamknieteWejsciePrzyWyborzeNiczegoNieWybiera) {
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    EXPECT_EQ(Uruchom(TOpcjeKonsoli{}, ""), 1);
+    EXPECT_THAT(FWyjscie, HasSubstr("Źródło kopii [1-3"));
+    EXPECT_THAT(FWyjscie, Not(HasSubstr("Znalezione kopie firm")));
+    EXPECT_THAT(FWyjscie, HasSubstr(kBrakOdpowiedzi));
+}
+
+// Text from a backup's description reaches the terminal with its control
+// characters written out: no escape sequence or zero byte gets through.
+TEST_F(OdtworzenieWKonsoli, ZnakiSterujaceZOpisuKopiiSaWidoczne) {
+    TOpisKopiiTestowej opis;
+    opis.NazwaSkr = "Firma\x1b]0;tytu\x01\x07 \x1b[2J";
+    ZapiszKopie(Program().Arch(1) + "/2008_10", opis,
+                ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii(opis)}}));
+    TOpcjeKonsoli opcje = OpcjeDlaKopiiAutomatycznej();
+    opcje.Akceptuj = false;
+    EXPECT_EQ(Uruchom(opcje, "n\n"), 1);
+    EXPECT_THAT(FWyjscie, HasSubstr("  Opis firmy:      Firma\\x1B]0;tytu\\x01\\x07 \\x1B[2J\n"));
+    EXPECT_EQ(FWyjscie.find('\x1b'), std::string::npos);
+    EXPECT_EQ(FWyjscie.find('\x07'), std::string::npos);
 }
 
 TEST_F(OdtworzenieWKonsoli, NieznanaFirma) {
