@@ -18,9 +18,10 @@ void Odtworzenie::TearDown() {
     EXPECT_THAT(FSkrypt.Bledy(), testing::IsEmpty());
 }
 
-TProgramOdtwarzania& Odtworzenie::Program(const std::vector<std::string>& ddlSystemowej) {
+TProgramOdtwarzania& Odtworzenie::Program(const std::vector<std::string>& ddlSystemowej,
+                                          const std::string& rozszerzenie) {
     if (!FProgram)
-        FProgram = std::make_unique<TProgramOdtwarzania>(ddlSystemowej);
+        FProgram = std::make_unique<TProgramOdtwarzania>(ddlSystemowej, rozszerzenie);
     return *FProgram;
 }
 

@@ -48,8 +48,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The program directory, built on first use with this system database.
-    TProgramOdtwarzania& Program(const std::vector<std::string>& ddlSystemowej = DdlBazySystemowej());
+    // The program directory, built on first use with this system database
+    // and database file extension.
+    TProgramOdtwarzania& Program(const std::vector<std::string>& ddlSystemowej = DdlBazySystemowej(),
+                                 const std::string& rozszerzenie = ".fdb");
 
     // The main window on page 1, source `zrodlo` chosen, "Start" pressed; one
     // company is expected to be found.
