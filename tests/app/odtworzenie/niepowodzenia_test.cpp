@@ -23,6 +23,12 @@ const char* const kPytanieOPonowienie =
 const char* const kBladWypakowania = "Wypakowanie plików zakończone niepowodzeniem.^";
 const char* const kBladDearchiwizacji = "Podczas wywołania dearchiwizacji wystąpił błąd o treści: ";
 
+std::string Ostrzezenie(const std::string& k) {
+    return "Odtworzenie bazy " + k + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + k +
+           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
+           "kopia bazy " + k + "?";
+}
+
 class Niepowodzenia;
 
 struct TNiepowodzenie {
@@ -51,6 +57,17 @@ public:
     bool RejestracjaPisze = false;           // the system database is attached (its rows are compared)
     std::unique_ptr<TBazaTestowa> BazaWInnymMiejscu;
     std::unique_ptr<TkvDatabase> Trzymajaca;  // an attachment that holds a database open
+    std::unique_ptr<TBazaTestowa> BazaWBazie;
+
+    // A company database FIRMA.fdb in BAZA, held open by a running program.
+    void TrzymajBazeWBazie() {
+        BazaWBazie = std::make_unique<TBazaTestowa>(Baza("FIRMA.fdb"));
+        Trzymajaca = std::make_unique<TkvDatabase>();
+        Trzymajaca->KatalogBazy = Program().Baza();
+        Trzymajaca->PlikBazy = "FIRMA.fdb";
+        Trzymajaca->UstawPolaczenie();
+        Trzymajaca->Connected(true);
+    }
 };
 
 TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
@@ -188,6 +205,45 @@ const TNiepowodzenie kNiepowodzenia[] = {
          t.FSkrypt.Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
              .Pytanie(kPytanieOPonowienie, "&Nie")
              .Blad(kNieudane);
+     }},
+    // The copy into "Firmy" is given up after the company was registered:
+    // the registration is taken back, the rows are as they were.
+    {"KopiaDoFirmyPorzuconaPoRejestracji",
+     [](Niepowodzenia& t) {
+         t.Kopia(ZipKopii({{"FIRMA.gbk", Gbk()}}));
+         t.TrzymajBazeWBazie();
+         t.RejestracjaPisze = true;
+     },
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+             .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
+             .Pytanie(kPytanieOPonowienie, "&Nie")
+             .Blad(kNieudane);
+     }},
+    // Registered before the run: the failure leaves that registration alone.
+    {"KopiaPorzuconaFirmaZarejestrowanaWczesniej",
+     [](Niepowodzenia& t) {
+         t.Program(DdlBazySystemowej({"insert into FIRMA values (20, 'FIRMA', 'Firma testowa')",
+                                      "insert into PRAWODOFIRMY values (20, 2)"}));
+         t.Kopia(ZipKopii({{"FIRMA.gbk", Gbk()}}));
+         t.TrzymajBazeWBazie();
+         t.RejestracjaPisze = true;
+     },
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+             .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
+             .Pytanie(kPytanieOPonowienie, "&Nie")
+             .Blad(kNieudane);
+     }},
+    // No database of the company among the unpacked files: said so before
+    // anything is registered or copied.
+    {"KopiaBezBazyFirmy",
+     [](Niepowodzenia& t) {
+         t.Kopia(ZipKopii({{"INNA.txt", "nie baza"}}));
+         t.RejestracjaPisze = true;
+     },
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Blad("Kopia nie zawiera bazy danych firmy FIRMA (brak pliku FIRMA.fdb).").Blad(kNieudane);
      }},
     {"RezygnacjaZDyskietek",
      [](Niepowodzenia& t) {
