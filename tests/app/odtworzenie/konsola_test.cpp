@@ -1,5 +1,6 @@
 // Ramvel in a terminal: both pages given as options, the restore's questions
 // read from standard input, and the exit status telling the verdict.
+#include <filesystem>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
@@ -7,6 +8,8 @@
 
 namespace ramvel::testy {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::HasSubstr;
 using testing::Not;
@@ -81,6 +84,30 @@ TEST_F(OdtworzenieWKonsoli, UszkodzoneArchiwumKonczySieJedynkaINicNieRuszaWBazie
     EXPECT_THAT(FWyjscie, HasSubstr("== Błąd ==\nOdtworzenie z kopii nie powiodło się."));
     EXPECT_THAT(FWyjscie, Not(HasSubstr("wykonano poprawnie")));
     EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+}
+
+// Relative paths given to the terminal count from its current directory:
+// the source directory, and a destination that the copy creates, holding the
+// database under its own name rather than a file named "cel\\FIRMA.fdb".
+TEST_F(OdtworzenieWKonsoli, WzgledneSciezkiOdBiezacegoKatalogu) {
+    TOpisKopiiTestowej opis;
+    opis.ArchiveExt = "kvp";
+    ZapiszKopie(Program() / "kopie", opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    const fs::path poprzedni = fs::current_path();
+    fs::current_path(Program().Katalog());
+    TOpcjeKonsoli opcje;
+    opcje.Zrodlo = "inna";
+    opcje.Sciezka = "kopie";
+    opcje.Firma = "FIRMA";
+    opcje.Cel = "cel/rel2";
+    opcje.Akceptuj = true;
+    const int wynik = Uruchom(opcje, "");
+    fs::current_path(poprzedni);
+
+    EXPECT_EQ(wynik, 0) << FWyjscie;
+    EXPECT_THAT(Zawartosc(Program() / "cel"), testing::ElementsAre(testing::Key("rel2/FIRMA.fdb")));
+    for (const auto& wpis : fs::directory_iterator(Program().Katalog()))
+        EXPECT_EQ(wpis.path().filename().string().find('\\'), std::string::npos) << wpis.path();
 }
 
 TEST_F(OdtworzenieWKonsoli, NieznanaFirma) {
