@@ -142,28 +142,31 @@ TEST_F(Odtworzenie, SystemkvWielkimiLiteramiPoWpisanymTak) {
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
 }
 
-std::string Ostrzezenie(const std::string& klucz, const std::string& baza) {
-    return "Odtworzenie bazy " + klucz + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + baza +
-           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
-           "kopia bazy " + baza + "?";
-}
+// Cases of one key each, every one in a fresh program directory.
+class KluczeFirm : public Odtworzenie {
+protected:
+    // The backup of `klucz` in Kopia/Arch01, its database backup stored as `gbk`.
+    void NowyProgram(const std::string& klucz, const std::string& gbk) {
+        FGlowna.reset();
+        FProgram.reset();
+        TOpisKopiiTestowej opis;
+        opis.PodKatalog = klucz;
+        ZapiszKopie(Program().Arch(1), opis, ZipKopii({{gbk, KopiaBazyFirmy()}}));
+    }
+};
 
 // The database already in BAZA under another spelling is the company's: the
 // warning names that file, "&Nie" leaves it, "&Tak" replaces that very file
 // (its owner and mode kept) and no second file appears beside it. A dotted
 // key is cut at its dot like the product cuts it: the warning names the
 // other company's file it would replace.
-TEST_F(Odtworzenie, IstniejacaBazaWInnejWielkosciLiter) {
+TEST_F(KluczeFirm, IstniejacaBazaWInnejWielkosciLiter) {
     struct {
         std::string Klucz, Istniejaca;
     } const przypadki[] = {{"PIEKARNIA", "Piekarnia.fdb"}, {"PIEKARNIA.NOWA", "PIEKARNIA.fdb"}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Klucz);
-        FGlowna.reset();
-        FProgram.reset();
-        TOpisKopiiTestowej opis;
-        opis.PodKatalog = p.Klucz;
-        ZapiszKopie(Program().Arch(1), opis, ZipKopii({{p.Klucz + ".GBK", KopiaBazyFirmy()}}));
+        NowyProgram(p.Klucz, p.Klucz + ".GBK");
         ZapiszPlik(Baza(p.Istniejaca), "dane firmy sprzed odtworzenia");
         ASSERT_EQ(chown(Baza(p.Istniejaca).c_str(), UzytkownikFirebird(), GrupaFirebird()), 0);
         ASSERT_EQ(chmod(Baza(p.Istniejaca).c_str(), 0640), 0);
@@ -187,26 +190,21 @@ TEST_F(Odtworzenie, IstniejacaBazaWInnejWielkosciLiter) {
 
 // A key whose database file would be the system database's is refused
 // before anything is unpacked, into "Firmy" and elsewhere alike.
-TEST_F(Odtworzenie, KluczBazySystemowejOdrzuconyPrzedRozpakowaniem) {
+TEST_F(KluczeFirm, KluczBazySystemowejOdrzuconyPrzedRozpakowaniem) {
     struct {
         std::string Klucz, PlikBazy, Cel;
     } const przypadki[] = {
         {"systemkv", "systemkv.fdb", ""}, {"SYSTEMKV.NOWA", "SYSTEMKV.fdb", ""}, {"Systemkv", "Systemkv.fdb", "inne"}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Klucz);
-        FGlowna.reset();
-        FProgram.reset();
-        TOpisKopiiTestowej opis;
-        opis.PodKatalog = p.Klucz;
-        ZapiszKopie(Program().Arch(1), opis, ZipKopii({{p.Klucz + ".gbk", KopiaBazyFirmy()}}));
+        NowyProgram(p.Klucz, p.Klucz + ".gbk");
         // Reading the system database writes to it: read before the files are taken.
         const auto firmy = Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1");
         const auto przed = Zawartosc(FProgram->Katalog());
         ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
         FSkrypt
-            .Blad("Baza firmy \"" + p.Klucz + "\" miałaby nazwę pliku bazy systemowej (" +
-                  p.PlikBazy + "). Kopia tej firmy nie zostanie odtworzona, aby nie zastąpić "
-                  "danych systemowych.")
+            .Blad("Baza firmy \"" + p.Klucz + "\" miałaby nazwę pliku bazy systemowej (" + p.PlikBazy +
+                  "). Kopia tej firmy nie zostanie odtworzona, aby nie zastąpić danych systemowych.")
             .Blad(kNieudane);
         EXPECT_FALSE(Odtworz(p.Cel.empty() ? "" : Program() / p.Cel));
         EXPECT_EQ(Zawartosc(FProgram->Katalog()), przed);

@@ -23,12 +23,6 @@ const char* const kPytanieOPonowienie =
 const char* const kBladWypakowania = "Wypakowanie plików zakończone niepowodzeniem.^";
 const char* const kBladDearchiwizacji = "Podczas wywołania dearchiwizacji wystąpił błąd o treści: ";
 
-std::string Ostrzezenie(const std::string& k) {
-    return "Odtworzenie bazy " + k + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + k +
-           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
-           "kopia bazy " + k + "?";
-}
-
 class Niepowodzenia;
 
 struct TNiepowodzenie {
@@ -110,6 +104,14 @@ TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
 }
 
 const std::string& Gbk() { return KopiaBazyFirmy(); }
+
+// The copy into "Firmy" refused while FIRMA.fdb is held open, and given up.
+void KopiaDoFirmyPorzucona(Niepowodzenia& t) {
+    t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+        .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
+        .Pytanie(kPytanieOPonowienie, "&Nie")
+        .Blad(kNieudane);
+}
 
 const TNiepowodzenie kNiepowodzenia[] = {
     {"NieznanyRodzajArchiwum",
@@ -214,12 +216,7 @@ const TNiepowodzenie kNiepowodzenia[] = {
          t.TrzymajBazeWBazie();
          t.RejestracjaPisze = true;
      },
-     [](Niepowodzenia& t) {
-         t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
-             .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
-             .Pytanie(kPytanieOPonowienie, "&Nie")
-             .Blad(kNieudane);
-     }},
+     KopiaDoFirmyPorzucona},
     // Registered before the run: the failure leaves that registration alone.
     {"KopiaPorzuconaFirmaZarejestrowanaWczesniej",
      [](Niepowodzenia& t) {
@@ -229,12 +226,7 @@ const TNiepowodzenie kNiepowodzenia[] = {
          t.TrzymajBazeWBazie();
          t.RejestracjaPisze = true;
      },
-     [](Niepowodzenia& t) {
-         t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
-             .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
-             .Pytanie(kPytanieOPonowienie, "&Nie")
-             .Blad(kNieudane);
-     }},
+     KopiaDoFirmyPorzucona},
     // No database of the company among the unpacked files: said so before
     // anything is registered or copied.
     {"KopiaBezBazyFirmy",

@@ -72,6 +72,13 @@ void Odtworzenie::SprawdzPrzyciski() const {
     EXPECT_FALSE(FGlowna->Forma().PrzyciskiZablokowane);
 }
 
+std::string Ostrzezenie(const std::string& klucz, const std::string& baza) {
+    const std::string& b = baza.empty() ? klucz : baza;
+    return "Odtworzenie bazy " + klucz + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + b +
+           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
+           "kopia bazy " + b + "?";
+}
+
 std::string Linia(const std::string& rodzaj, const std::string& tekst, const std::string& odpowiedz) {
     return rodzaj + ": " + tekst + " -> " + odpowiedz;
 }

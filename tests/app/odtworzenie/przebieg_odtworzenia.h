@@ -79,6 +79,10 @@ protected:
     std::unique_ptr<TGlowna> FGlowna;
 };
 
+// The overwrite warning for the company `klucz`, naming the database file
+// `baza` it replaces ('' when the key names it).
+std::string Ostrzezenie(const std::string& klucz, const std::string& baza = "");
+
 // The transcript line of a message window answered as expected.
 std::string Linia(const std::string& rodzaj, const std::string& tekst, const std::string& odpowiedz);
 
