@@ -26,7 +26,8 @@ std::string Widoczny(const std::string& klucz) {
 bool KluczJestNazwaPliku(const std::string& klucz) {
     if (klucz.empty() || klucz == "." || klucz == "..")
         return false;
-    if (klucz.size() >= 2 && klucz[1] == ':' && ((klucz[0] >= 'A' && klucz[0] <= 'Z') || (klucz[0] >= 'a' && klucz[0] <= 'z')))
+    const bool litera = (klucz[0] >= 'A' && klucz[0] <= 'Z') || (klucz[0] >= 'a' && klucz[0] <= 'z');
+    if (klucz.size() >= 2 && klucz[1] == ':' && litera)
         return false;
     size_t pozycja = 0;
     while (pozycja < klucz.size()) {

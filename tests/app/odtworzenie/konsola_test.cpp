@@ -1,6 +1,7 @@
 // Ramvel in a terminal: both pages given as options, the restore's questions
 // read from standard input, and the exit status telling the verdict.
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
@@ -93,8 +94,13 @@ TEST_F(OdtworzenieWKonsoli, WzgledneSciezkiOdBiezacegoKatalogu) {
     TOpisKopiiTestowej opis;
     opis.ArchiveExt = "kvp";
     ZapiszKopie(Program() / "kopie", opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    const fs::path poprzedni = fs::current_path();
-    fs::current_path(Program().Katalog());
+    // The terminal runs in the program directory; the test's own directory comes back on every way out.
+    struct TBiezacyKatalog {
+        fs::path Poprzedni = fs::current_path();
+        explicit TBiezacyKatalog(const std::string& katalog) { fs::current_path(katalog); }
+        ~TBiezacyKatalog() { fs::current_path(Poprzedni); }
+    };
+    std::optional<TBiezacyKatalog> biezacy(std::in_place, Program().Katalog());
     TOpcjeKonsoli opcje;
     opcje.Zrodlo = "inna";
     opcje.Sciezka = "kopie";
@@ -102,7 +108,7 @@ TEST_F(OdtworzenieWKonsoli, WzgledneSciezkiOdBiezacegoKatalogu) {
     opcje.Cel = "cel/rel2";
     opcje.Akceptuj = true;
     const int wynik = Uruchom(opcje, "");
-    fs::current_path(poprzedni);
+    biezacy.reset();
 
     EXPECT_EQ(wynik, 0) << FWyjscie;
     EXPECT_THAT(Zawartosc(Program() / "cel"), testing::ElementsAre(testing::Key("rel2/FIRMA.fdb")));
