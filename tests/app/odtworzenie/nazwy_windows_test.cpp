@@ -120,6 +120,22 @@ const TKopiaZWindowsa kKopieZWindowsa[] = {
 INSTANTIATE_TEST_SUITE_P(Odtworzenie, KopieZWindowsa, testing::ValuesIn(kKopieZWindowsa),
                          [](const testing::TestParamInfo<TKopiaZWindowsa>& info) { return info.param.Nazwa; });
 
+// A diskette written by a Windows tool: the names on it in lower case, the
+// key in capitals. The reader finds the description and the volume, and the
+// restore unpacks them under the names they were copied with.
+TEST_F(Odtworzenie, DyskietkaZNazwamiMalymiLiterami) {
+    TOpisKopiiTestowej opis;
+    opis.ArchiveExt = "kvp";
+    const std::string dyskietka = Program() / "dyskietka";
+    KopiaWindows(*FProgram, "dyskietka", opis, KvrKopii({{"FIRMA.GBK", KopiaBazyFirmy()}}), "firma.kvp", "Firma.Ini");
+    FProgram->Wloz(dyskietka);
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaNaDyskietce));
+    FSkrypt.Pytanie("Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA_2008_10", "&OK").Info(kUdane);
+    EXPECT_TRUE(Odtworz());
+    EXPECT_THAT(PlikiBaz(FProgram->Baza(), ".fdb"), ElementsAre("FIRMA.fdb", "systemkv.fdb"));
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
+}
+
 const char* const kPytanieODaneSystemowe =
     "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
     "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
