@@ -1,7 +1,8 @@
 // The restore service's side of the benchmark: KATALOG/NAZWA.gbk restored by
-// TkvRestore into KATALOG/NAZWA + the extension of KATALOG/baza.set, with the
-// restore sequence's settings (verbose output, replace). Prints the number of
-// lines the server sent; the script does the timing.
+// TkvRestore into KATALOG/NAZWA.gdb (the extension bench_odtwarzanie.sh puts
+// in KATALOG/baza.set), with the restore sequence's settings (verbose output,
+// replace). Prints the number of lines the server sent; the script does the
+// timing.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     try {
         ramvel::UstawKatalogProgramu(argv[1]);
         size_t linie = 0;
-        ramvel::OdtworzKopieBazy(argv[1], argv[2], [&](ramvel::TkvRestore&, const std::string&) { ++linie; });
+        const std::string nazwa = argv[2];
+        ramvel::OdtworzKopieBazy(argv[1], nazwa + ".gbk", nazwa + ".gdb",
+                                 [&](ramvel::TkvRestore&, const std::string&) { ++linie; });
         std::printf("linie=%zu\n", linie);
         return 0;
     } catch (const std::exception& blad) {

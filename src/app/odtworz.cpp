@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/blokada_odtwarzania.h"
 #include "app/dyskietki.h"
 #include "app/dziennik.h"
 #include "app/glowna.h"
+#include "app/klucz_firmy.h"
+#include "app/opis_kopii.h"
 #include "app/postep_zip.h"
 #include "app/rejestracja.h"
 #include "app/zachowane_bazy.h"
@@ -21,6 +24,7 @@
 #include "files/kopiuj_plik.h"
 #include "files/kursor.h"
 #include "files/napedy.h"
+#include "files/nazwy_windows.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "files/zip/opis_bledu_zip.h"
@@ -93,7 +97,7 @@ TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip
     : FGlowna(glowna), FWybrana(wybrana), FPostepZip(postepZip) {}
 
 std::string TOdtwarzanie::KatalogDocelowy() const {
-    return FGlowna.Forma().RozpakDoFirmy ? FGlowna.FKatalogBazy : FGlowna.Forma().PathRozpakuj;
+    return FGlowna.Forma().RozpakDoFirmy ? FGlowna.FKatalogBazy : SciezkaBezwzgledna(FGlowna.Forma().PathRozpakuj);
 }
 
 bool TOdtwarzanie::Odtworz() {
@@ -118,6 +122,14 @@ bool TOdtwarzanie::Odtworz() {
             O.ZapiszWDzienniku();
         }
     } zamkniecie{*this, nullptr};
+
+    // The key names the files of everything below: checked before anything changes.
+    const std::string odmowa = PowodOdrzuceniaKlucza(FWybrana.PodKatalog, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog),
+                                                     FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (!odmowa.empty()) {
+        KomunikatBlad(odmowa);
+        throw EPrzerwanie();
+    }
 
     const std::string rozpakowanie = KatalogRozpakowania();
     UtworzKatalog(rozpakowanie);
@@ -147,9 +159,18 @@ bool TOdtwarzanie::Odtworz() {
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
     OdtworzBazy(rozpakowanie);
+    SprawdzBazeFirmy(rozpakowanie);
+    std::optional<int64_t> zarejestrowana;
     if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe)
-        ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
-    KopiujBazy(rozpakowanie);
+        zarejestrowana = ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+    try {
+        KopiujBazy(rozpakowanie);
+    } catch (...) {
+        // A company that this run registered has no database to open.
+        if (zarejestrowana)
+            WycofajRejestracje(*zarejestrowana);
+        throw;
+    }
     return FUdane;
 }
 
@@ -211,13 +232,16 @@ void TOdtwarzanie::ZapytajODaneSystemowe(const std::string& katalog) {
 }
 
 void TOdtwarzanie::OstrzezenieONadpisaniu() {
-    const std::string baza = PolaczSciezke(FGlowna.FKatalogBazy, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
-    if (!PlikIstnieje(baza))
+    const auto plik = ZnajdzWpis(FGlowna.FKatalogBazy, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
+    if (!plik)
         return;
     const std::string& k = FWybrana.PodKatalog;
+    // The file that will be replaced is named whenever the key alone does not
+    // name it: another letter case, or a dotted key cut at its dot.
+    const std::string baza = *plik == k + FGlowna.FRozszerzenieBazy ? k : *plik;
     if (!KomunikatPytanieNie("Odtworzenie bazy " + k + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " +
-                             k + " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\n"
-                             "Czy została wykonana kopia bazy " + k + "?"))
+                             baza + " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\n"
+                             "Czy została wykonana kopia bazy " + baza + "?"))
         throw EPrzerwanie();
 }
 
@@ -226,7 +250,7 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
         if (TekstyRowne(plik, kKopiaSystemowa) && !FWybrana.DaneSystemowe)
             continue;
         try {
-            OdtworzBaze(katalog, plik.substr(0, plik.find('.')));
+            OdtworzBaze(katalog, plik);
         } catch (const std::exception& blad) {
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
                           (NieJestPrzerwaniem(blad) ? blad.what() : ""));
@@ -235,9 +259,22 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
     }
 }
 
-void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& nazwa) {
-    const std::string tekst = TekstyRowne(nazwa + ".gbk", kKopiaSystemowa) ? "Dearchiwizacja bazy systemowej"
-                                                                           : "Dearchiwizacja bazy firmy: " + nazwa;
+std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const {
+    std::string plik = FGlowna.NazwaPlikuBazy(ZmienRozszerzenie(plikKopii, ""));
+    // The company's and the system's database take the spelling the copy
+    // builds (Stolarnia.gbk of STOLARNIA gives STOLARNIA.fdb), then, like any
+    // other, the name of a file already there in another case.
+    for (const std::string& wlasna :
+         {FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog), FGlowna.NazwaPlikuBazy(kBazaSystemowa)})
+        if (TekstyRowne(plik, wlasna))
+            plik = wlasna;
+    return NazwaWKatalogu(katalog, plik);
+}
+
+void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& plikKopii) {
+    const std::string nazwa = ZmienRozszerzenie(plikKopii, "");
+    const std::string tekst = TekstyRowne(plikKopii, kKopiaSystemowa) ? "Dearchiwizacja bazy systemowej"
+                                                                      : "Dearchiwizacja bazy firmy: " + nazwa;
     std::unique_ptr<IPostep> okno = UtworzPostep(tekst);
     okno->Pokaz();
     FPokazanoOkno = true;
@@ -247,16 +284,29 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& na
         ~TZamknijOkno() { Okno.Zamknij(); }
     } zamknij{*okno};
     IPostep* widoczne = okno.get();
-    OdtworzKopieBazy(katalog, nazwa, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+    OdtworzKopieBazy(katalog, plikKopii, PlikOdtworzonejBazy(katalog, plikKopii),
+                     [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+}
+
+void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
+    const std::string plik = FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog);
+    if (ZnajdzWpis(katalog, plik))
+        return;
+    // Told before the registration, rather than as a failed copy that asks
+    // whether Morvanta is running.
+    KomunikatBlad("Kopia nie zawiera bazy danych firmy " + FWybrana.PodKatalog + " (brak pliku " + plik + ").");
+    throw EPrzerwanie();
 }
 
 void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& plik) {
-    const std::string cel = PolaczSciezke(KatalogDocelowy(), plik);
+    // Both names as the files are named: a ready FIRMA.FDB of the backup, an
+    // existing Firma.fdb of the destination, which is replaced under its own name.
+    const std::string cel = SciezkaWKatalogu(KatalogDocelowy(), plik);
     const bool nowy = !PlikIstnieje(cel);
     TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
-    while (!KopiujPlik(PolaczSciezke(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
+    while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))

@@ -33,11 +33,16 @@ public:
     void ZapytajODaneSystemowe(const std::string& katalog);
     void OstrzezenieONadpisaniu();
     void OdtworzBazy(const std::string& katalog);
-    void OdtworzBaze(const std::string& katalog, const std::string& nazwa);
+    // `plikKopii`: a .gbk file of `katalog` as it is named there.
+    void OdtworzBaze(const std::string& katalog, const std::string& plikKopii);
     void KopiujBazy(const std::string& katalog);
 
 private:
     std::string KatalogDocelowy() const;
+    // The database file that `plikKopii` is restored into, by the name rule.
+    std::string PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const;
+    // The company's database must be among the unpacked files.
+    void SprawdzBazeFirmy(const std::string& katalog) const;
     void KopiujBaze(const std::string& katalog, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;

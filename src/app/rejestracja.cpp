@@ -17,6 +17,10 @@ const char* const kNowaFirma = "INSERT INTO FIRMA(ID_FIRMA, IDENTYFIKATOR, OPIS)
 const char* const kPrawaDoFirmy =
     "INSERT INTO PRAWODOFIRMY (ID_FIRMA, ID_UZYTKOWNIK) SELECT %d AS ID_FIRMA, U.ID_UZYTKOWNIK FROM UZYTKOWNIK U";
 
+// Rights first: they point at the company.
+const char* const kUsunPrawa = "DELETE FROM PRAWODOFIRMY WHERE ID_FIRMA = ?";
+const char* const kUsunFirme = "DELETE FROM FIRMA WHERE ID_FIRMA = ?";
+
 std::string PrawaDoFirmy(long long numer) {
     std::string tekst = kPrawaDoFirmy;
     tekst.replace(tekst.find("%d"), 2, std::to_string(numer));
@@ -43,7 +47,7 @@ void PolaczZBazaSystemowa(TkvDatabase& baza) {
     baza.Connected(true);
 }
 
-void ZarejestrujFirme(const std::string& identyfikator, const std::string& opis) {
+std::optional<int64_t> ZarejestrujFirme(const std::string& identyfikator, const std::string& opis) {
     // Declared so that on every way out the cursor closes first, then the
     // database rolls back what is still open and detaches, quietly: a failure
     // on its way to the caller has been shown already.
@@ -59,6 +63,7 @@ void ZarejestrujFirme(const std::string& identyfikator, const std::string& opis)
     firma.SelectSQL = {kSzukajFirmy};
     firma.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
     firma.Otworz();
+    std::optional<int64_t> nowa;
     if (firma.IsEmpty()) {
         polecenie.SQL = {kNowaFirma};
         polecenie.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
@@ -71,9 +76,32 @@ void ZarejestrujFirme(const std::string& identyfikator, const std::string& opis)
         polecenie.SQL = {PrawaDoFirmy(numer)};
         polecenie.Params.clear();
         polecenie.Wykonaj();
+        nowa = numer;
     }
     firma.Zamknij();
     transakcja.Zatwierdz();
+    return nowa;
+}
+
+void WycofajRejestracje(int64_t numer) {
+    try {
+        TkvTransaction transakcja;
+        TkvDatabase baza;
+        baza.DefaultTransaction = &transakcja;
+        transakcja.DefaultDatabase(&baza);
+        TkvSQL polecenie(&baza, &transakcja);
+
+        PolaczZBazaSystemowa(baza);
+        transakcja.StartTransaction();
+        for (const char* usun : {kUsunPrawa, kUsunFirme}) {
+            polecenie.SQL = {usun};
+            polecenie.Params = {TParametrSQL::Liczba(numer)};
+            polecenie.Wykonaj();
+        }
+        transakcja.Zatwierdz();
+    } catch (const EPrzerwanie&) {
+        // Shown where it was found; the restore's own failure goes on.
+    }
 }
 
 }  // namespace ramvel

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/klucz_firmy.h"
 #include "app/opis_kopii.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
@@ -73,6 +74,8 @@ void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista) {
         if (!CzytajOpisKopii(PolaczSciezke(katalog, nazwa), *rekord))
             continue;
         if (!rekord->ProgramName.empty() && !TekstyRowne(rekord->ProgramName, "Morvanta PRO"))
+            continue;
+        if (!KluczJestNazwaPliku(rekord->PodKatalog))
             continue;
         lista.DodajKopie(std::move(rekord));
     }

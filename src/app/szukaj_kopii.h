@@ -21,8 +21,9 @@ void SzukajKopii(const std::string& katalog, TListaFirm& lista);
 
 // Every regular file of the directory (hidden names beginning with "." and
 // everything but regular files left out) that is an archive with a
-// description, and was made by Morvanta PRO or by an unnamed product, goes to
-// the list. A missing directory gives nothing.
+// description, was made by Morvanta PRO or by an unnamed product, and whose
+// company key is a file name (KluczJestNazwaPliku), goes to the list. A
+// missing directory gives nothing.
 void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista);
 
 }  // namespace ramvel

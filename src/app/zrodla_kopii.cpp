@@ -1,6 +1,7 @@
 #include "app/zrodla_kopii.h"
 
 #include "files/napedy.h"
+#include "files/nazwy_windows.h"
 #include "files/sciezki.h"
 #include "ui/komunikaty.h"
 
@@ -8,9 +9,10 @@ namespace ramvel {
 
 std::vector<std::string> KatalogiKopiiAutomatycznych(const std::string& katalogProgramu) {
     std::vector<std::string> katalogi;
-    const std::string kopia = PolaczSciezke(katalogProgramu, "Kopia");
+    const std::string kopia = SciezkaWKatalogu(katalogProgramu, "Kopia", TRodzajWpisu::Katalog);
     for (int n = 1; n <= 20; ++n)
-        katalogi.push_back(PolaczSciezke(kopia, (n <= 9 ? "Arch0" : "Arch") + std::to_string(n)));
+        katalogi.push_back(
+            SciezkaWKatalogu(kopia, (n <= 9 ? "Arch0" : "Arch") + std::to_string(n), TRodzajWpisu::Katalog));
     return katalogi;
 }
 
@@ -30,7 +32,7 @@ TKatalogiZrodla KatalogiZrodla(int pozycja, const std::string& katalogProgramu, 
             wynik.Katalogi = KatalogiKopiiAutomatycznych(katalogProgramu);
             return wynik;
         case TZrodloKopii::InnaLokalizacja:
-            katalog = SciezkaNaNapedzie(sciezkaInnaLok);
+            katalog = SciezkaBezwzgledna(SciezkaNaNapedzie(sciezkaInnaLok));
             break;
         default:
             return wynik;  // no source item chosen: nothing to scan

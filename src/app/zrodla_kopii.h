@@ -20,14 +20,14 @@ struct TKatalogiZrodla {
 };
 
 // The twenty directories of the automatic backups: Kopia/Arch01 … Kopia/Arch20
-// of the program directory.
+// of the program directory, each level in the letter case it has on disk.
 std::vector<std::string> KatalogiKopiiAutomatycznych(const std::string& katalogProgramu);
 
 // Diskette: asks "Włóż dyskietkę. Czy kontynuować?" for as long as drive A:
 // has no medium and the answer is Tak; then the A: directory. Automatic: the
 // twenty directories. Other location: the path given (a path written with a
 // drive letter goes to that drive's directory), or the message when it is
-// empty.
+// empty. A relative path counts from the current directory.
 TKatalogiZrodla KatalogiZrodla(int pozycja, const std::string& katalogProgramu, const std::string& sciezkaInnaLok);
 
 }  // namespace ramvel

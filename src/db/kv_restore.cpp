@@ -76,6 +76,8 @@ int32_t SlowoOpcji(const TkvRestore& odtworzenie) {
 }
 
 std::vector<std::string> PlikiKopii(const TkvRestore& odtworzenie) {
+    if (!odtworzenie.PlikKopii.empty())
+        return {PolaczSciezke(odtworzenie.KatalogKopii, odtworzenie.PlikKopii)};
     std::vector<std::string> pliki;
     for (int32_t i = 1; i <= odtworzenie.IloscPlikowKopii; ++i) {
         std::string plik = PolaczSciezke(odtworzenie.KatalogKopii, odtworzenie.NazwaKopii) +
@@ -87,6 +89,8 @@ std::vector<std::string> PlikiKopii(const TkvRestore& odtworzenie) {
 }
 
 std::vector<std::string> PlikiBazy(const TkvRestore& odtworzenie, const std::string& rozszerzenieBazy) {
+    if (!odtworzenie.PlikBazy.empty())
+        return {PolaczSciezke(odtworzenie.KatalogBazy, odtworzenie.PlikBazy)};
     std::vector<std::string> pliki;
     for (int32_t i = 1; i <= odtworzenie.IloscPlikowBazy; ++i) {
         std::string plik = PolaczSciezke(odtworzenie.KatalogBazy, odtworzenie.NazwaBazy) +
@@ -153,7 +157,7 @@ void TkvRestore::Wykonaj() {
     baza.NazwaSerwera = ustawienia.NazwaSerwera;
     baza.Protokol = ustawienia.Protokol;
     baza.KatalogBazy = KatalogBazy;
-    baza.PlikBazy = NazwaBazy + ustawienia.RozszerzenieBazy;
+    baza.PlikBazy = PlikBazy.empty() ? NazwaBazy + ustawienia.RozszerzenieBazy : PlikBazy;
     baza.UstawPolaczenie();
     baza.Connected(true);
     AktualizujPlatforme(baza);
@@ -172,10 +176,11 @@ void TkvRestore::Wykonaj() {
     baza.Connected(false);
 }
 
-void OdtworzKopieBazy(const std::string& katalog, const std::string& nazwa, TkvRestore::TZdarzenieLinii onLinia) {
+void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
+                      TkvRestore::TZdarzenieLinii onLinia) {
     TkvRestore odtworzenie;
-    odtworzenie.NazwaKopii = nazwa;
-    odtworzenie.NazwaBazy = nazwa;
+    odtworzenie.PlikKopii = plikKopii;
+    odtworzenie.PlikBazy = plikBazy;
     odtworzenie.KatalogKopii = katalog;
     odtworzenie.KatalogBazy = katalog;
     odtworzenie.IloscPlikowKopii = 1;

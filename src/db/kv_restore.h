@@ -36,6 +36,11 @@ public:
     bool Szczegolowo = false;        // verbose output from the server
     bool UsunBlokady = false;        // empty table BLOKADA afterwards
     bool WylaczIndeksy = false;      // restore with every index deactivated
+    // One backup file and one database file named in full, as they are named
+    // on disk (FIRMA.GBK, Firma.fdb); when given, each stands for its
+    // NazwaKopii or NazwaBazy with the extension.
+    std::string PlikKopii;
+    std::string PlikBazy;
 
     // Reads baza.set, runs the restore on the server and passes its output on,
     // then opens the new database once for the follow-up. Raises the client's
@@ -71,9 +76,10 @@ private:
     bool FZakonczone = false;
 };
 
-// What the restore sequence needs: `katalog`/`nazwa`.gbk becomes
-// `katalog`/`nazwa` + the database extension, replacing a file of that name,
-// with the server's lines passed to `onLinia`.
-void OdtworzKopieBazy(const std::string& katalog, const std::string& nazwa, TkvRestore::TZdarzenieLinii onLinia);
+// What the restore sequence needs: `katalog`/`plikKopii` becomes
+// `katalog`/`plikBazy`, replacing a file of that name, with the server's
+// lines passed to `onLinia`.
+void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
+                      TkvRestore::TZdarzenieLinii onLinia);
 
 }  // namespace ramvel

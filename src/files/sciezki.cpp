@@ -6,11 +6,15 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "files/napedy.h"
+#include "files/nazwy_windows.h"
 #include "files/teksty.h"
 #include "files/kursor.h"
 #include "platform/bledy.h"
@@ -18,11 +22,23 @@
 #include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
+namespace {
+
+// Written the Windows way: with a drive letter ("C:\dane", "a:") or a
+// leading '\'.
+bool SciezkaWindows(const std::string& sciezka) {
+    return !sciezka.empty() && (sciezka.front() == '\\' || (sciezka.size() >= 2 && sciezka[1] == ':' &&
+                                                            std::isalpha(static_cast<unsigned char>(sciezka[0]))));
+}
+
+}  // namespace
 
 std::string PolaczSciezke(const std::string& katalog, const std::string& nazwa) {
     if (katalog.empty())
         return nazwa;
-    const char separator = katalog.front() == '/' ? '/' : '\\';
+    // A relative Linux path ("kopie") is joined as Linux joins it, else it
+    // would name a file called "kopie\x".
+    const char separator = SciezkaWindows(katalog) ? '\\' : '/';
     std::string wynik = katalog;
     if (wynik.back() != separator)
         wynik += separator;
@@ -42,30 +58,28 @@ std::string NazwaPliku(const std::string& sciezka) {
     return pozycja == std::string::npos ? sciezka : sciezka.substr(pozycja + 1);
 }
 
+std::string SciezkaBezwzgledna(const std::string& sciezka) {
+    if (sciezka.empty() || sciezka.front() == '/' || SciezkaWindows(sciezka))
+        return sciezka;
+    std::string biezacy(PATH_MAX, '\0');
+    if (!getcwd(biezacy.data(), biezacy.size()))
+        return sciezka;
+    biezacy.resize(std::strlen(biezacy.c_str()));
+    return PolaczSciezke(biezacy, sciezka);
+}
+
 bool PlikIstnieje(const std::string& plik) {
     struct stat s{};
     return stat(plik.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
 std::optional<std::string> ZnajdzPlikBezWielkosciLiter(const std::string& sciezka) {
-    if (PlikIstnieje(sciezka))
-        return sciezka;
     const size_t ukosnik = sciezka.rfind('/');
     const std::string katalog = ukosnik == std::string::npos ? std::string() : sciezka.substr(0, ukosnik + 1);
-    const std::string szukana = sciezka.substr(katalog.size());
-    DIR* strumien = opendir(katalog.empty() ? "." : katalog.c_str());
-    if (!strumien)
+    const auto nazwa = ZnajdzWpis(katalog, sciezka.substr(katalog.size()));
+    if (!nazwa)
         return std::nullopt;
-    std::optional<std::string> najmniejsza;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (TekstyRowne(nazwa, szukana) && PlikIstnieje(katalog + nazwa) && (!najmniejsza || nazwa < *najmniejsza))
-            najmniejsza = nazwa;
-    }
-    closedir(strumien);
-    if (!najmniejsza)
-        return std::nullopt;
-    return katalog + *najmniejsza;
+    return katalog + *nazwa;
 }
 
 bool KatalogIstnieje(const std::string& katalog) {

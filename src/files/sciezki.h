@@ -6,8 +6,9 @@
 
 namespace ramvel {
 
-// Joins with '/' when the directory begins with '/', else with '\'; an empty
-// directory gives the name unchanged, and the name itself is not examined.
+// Joins with '\' when the directory is written the Windows way (a drive
+// letter, or a leading '\'), else with '/'; an empty directory gives the name
+// unchanged, and the name itself is not examined.
 std::string PolaczSciezke(const std::string& katalog, const std::string& nazwa);
 // The directory part including its last separator; '' when there is none.
 std::string KatalogNadrzedny(const std::string& sciezka);
@@ -24,10 +25,14 @@ void UtworzKatalog(const std::string& katalog);
 // keeps it. Symbolic links are removed, never followed. Failures are skipped.
 void UsunZawartoscKatalogu(const std::string& katalog);
 
+// A relative Linux path made absolute against the current directory, so that
+// it keeps meaning what the user meant; '' and absolute or drive paths
+// unchanged.
+std::string SciezkaBezwzgledna(const std::string& sciezka);
+
 bool PlikIstnieje(const std::string& plik);
-// The file as named, or else the one in the same directory whose name differs
-// only in letter case (Polish letters included), as Windows would find it;
-// the smallest such name when there are several. nullopt when none exists.
+// The file of a path found by the rule of nazwy_windows.h in the directory
+// the path names (ZnajdzWpis); nullopt when none exists.
 std::optional<std::string> ZnajdzPlikBezWielkosciLiter(const std::string& sciezka);     // a regular file (or a link to one)
 bool KatalogIstnieje(const std::string& katalog);
 

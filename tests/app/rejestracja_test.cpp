@@ -130,6 +130,39 @@ TEST_F(Rejestracja, BladPolecaniaWycofujeWszystko) {
     EXPECT_THAT(Prawa(), ElementsAre("5|1"));
 }
 
+// What a registration inserted is what its taking back removes: the company
+// and its rights, in one transaction; other companies and rights stay. A
+// company registered before gives nothing to take back.
+TEST_F(Rejestracja, WycofanieUsuwaWierszeTejRejestracji) {
+    Systemowa(3, {"insert into PRAWODOFIRMY values (12, 1)"});
+    EXPECT_EQ(ZarejestrujFirme("FIRMA1", "Firma pierwsza"), std::nullopt);
+    const auto numer = ZarejestrujFirme("FIRMA2", "Druga");
+    ASSERT_EQ(numer, std::optional<int64_t>(11));
+    EXPECT_THAT(Prawa(), ElementsAre("5|1", "11|1", "11|2", "11|3", "12|1"));
+    WycofajRejestracje(*numer);
+    EXPECT_THAT(Firmy(), ElementsAre("5|FIRMA1|Firma pierwsza"));
+    EXPECT_THAT(Prawa(), ElementsAre("5|1", "12|1"));
+}
+
+// The restore is already failing when it takes a registration back: a
+// failure of its own is shown once and not raised over the first, and the
+// rows stay whole (the rights are not removed without the company).
+TEST_F(Rejestracja, NieudaneWycofaniePokazaneINiePodniesione) {
+    Systemowa(2, {"create exception SLOWNIK_DLUGINR 'za dlugi'",
+                  "create trigger FIRMA_BD for FIRMA before delete as begin exception SLOWNIK_DLUGINR; end"});
+    const auto numer = ZarejestrujFirme("FIRMA2", "Druga");
+    ASSERT_TRUE(numer);
+    TOknoBleduBazySkryptu okno(FSkrypt);
+    FSkrypt.Oczekuj(kTytulOknaBleduBazy,
+                    "Wyjątek: \rNie możesz dodać pozycji, gdyż jej NUMER jest za długi i nie mieści się w użytych "
+                    "analitykach księgowych.",
+                    "Ok");
+    EXPECT_NO_THROW(WycofajRejestracje(*numer));
+    EXPECT_EQ(okno.Pokazane().size(), 1u);
+    EXPECT_THAT(Firmy(), ElementsAre("5|FIRMA1|Firma pierwsza", "11|FIRMA2|Druga"));
+    EXPECT_THAT(Prawa(), ElementsAre("5|1", "11|1", "11|2"));
+}
+
 TEST_F(Rejestracja, BrakBazySystemowejToKomunikatyIPrzerwanie) {
     TTestDatabaseConnect test;
     test.CzytajUstawienia();

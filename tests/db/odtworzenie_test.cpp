@@ -58,7 +58,7 @@ protected:
 
     std::vector<std::string> Odtworz(const std::string& nazwa = "FIRMA") {
         std::vector<std::string> linie;
-        OdtworzKopieBazy(FKatalog.Sciezka(), nazwa,
+        OdtworzKopieBazy(FKatalog.Sciezka(), nazwa + ".gbk", nazwa + ".gdb",
                          [&](TkvRestore&, const std::string& linia) { linie.push_back(linia); });
         return linie;
     }

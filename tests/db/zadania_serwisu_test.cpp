@@ -86,6 +86,19 @@ TEST(TkvRestore, ZadanieSekwencjiOdtwarzania) {
     EXPECT_EQ(ZadanieOdtworzenia(r, ".gdb"), oczekiwane);
 }
 
+// Files named in full, as they lie on disk, stand for the built names.
+TEST(TkvRestore, ZadaniePlikowNazwanychWCalosci) {
+    TkvRestore r = OdtworzenieSekwencji("/dane/Temp/Baza", "FIRMA");
+    r.PlikKopii = "Firma.GBK";
+    r.PlikBazy = "FIRMA.FDB";
+    EXPECT_THAT(PlikiKopii(r), testing::ElementsAre("/dane/Temp/Baza/Firma.GBK"));
+    EXPECT_THAT(PlikiBazy(r, ".gdb"), testing::ElementsAre("/dane/Temp/Baza/FIRMA.FDB"));
+    const std::string zadanie = ZadanieOdtworzenia(r, ".gdb");
+    EXPECT_NE(zadanie.find(Tekst16(5, "/dane/Temp/Baza/Firma.GBK")), std::string::npos);
+    EXPECT_NE(zadanie.find(Tekst16(106, "/dane/Temp/Baza/FIRMA.FDB")), std::string::npos);
+    EXPECT_EQ(zadanie.find("FIRMA.gbk"), std::string::npos);
+}
+
 TEST(TkvRestore, ZadanieTrzechPlikowBezSzczegolowIRozmiaruStrony) {
     TkvRestore r;
     r.NazwaBazy = "F";

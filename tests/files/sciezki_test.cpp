@@ -20,6 +20,9 @@ TEST(Sciezki, PolaczSciezkeIKatalogNadrzedny) {
         {"/srv/a", "b", "/srv/a/b"},             {"/srv/a/", "b", "/srv/a/b"},
         {"", "b", "b"},                          {"C:\\dane", "\\x", "C:\\dane\\\\x"},
         {"/srv", "", "/srv/"},
+        // A relative Linux directory: Linux's separator, as a drive or '\' path keeps Windows'.
+        {"kopie", "x.gbk", "kopie/x.gbk"},       {"kopie/", "x", "kopie/x"},
+        {"a:", "x", "a:\\x"},                   {"\\\\s\\u", "x", "\\\\s\\u\\x"},
     };
     for (const auto& p : polacz)
         EXPECT_EQ(PolaczSciezke(p.Katalog, p.Nazwa), p.Wynik) << p.Katalog << " + " << p.Nazwa;
@@ -33,6 +36,14 @@ TEST(Sciezki, PolaczSciezkeIKatalogNadrzedny) {
     };
     for (const auto& p : nadrzedny)
         EXPECT_EQ(KatalogNadrzedny(p.Sciezka), p.Wynik) << p.Sciezka;
+}
+
+TEST(Sciezki, SciezkaBezwzglednaOdBiezacegoKatalogu) {
+    const std::string biezacy = std::filesystem::current_path().string();
+    EXPECT_EQ(SciezkaBezwzgledna("rel2"), biezacy + "/rel2");
+    EXPECT_EQ(SciezkaBezwzgledna("a/b"), biezacy + "/a/b");
+    for (const char* bez : {"", "/srv/a", "C:\\dane", "a:", "\\\\s\\u"})
+        EXPECT_EQ(SciezkaBezwzgledna(bez), bez) << bez;
 }
 
 TEST(Sciezki, UtworzKatalog) {

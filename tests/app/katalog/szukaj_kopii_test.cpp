@@ -78,6 +78,21 @@ TEST(SzukajWKatalogu, TylkoArchiwaZOpisemProgramuMorvanta) {
     EXPECT_THAT(Zawartosc(lista), ElementsAre("JEST: JEST.aaa", "NAZWA: NAZWA.aaa", "PUSTY: PUSTY.aaa"));
 }
 
+// A key names the archive and the database: one that would climb out of the
+// directory, name a drive or carry a control character is not listed; a
+// dotted key is.
+TEST(SzukajWKatalogu, KluczKtoryNieJestNazwaPlikuNieJestPokazywany) {
+    testy::TKatalogTymczasowy katalog;
+    ZapiszKopie(katalog.Sciezka(), "FIRMA", "FIRMA", "2008-10-10 9:05");
+    ZapiszKopie(katalog.Sciezka(), "NOWA", "PIEKARNIA.NOWA", "2008-10-10 9:05");
+    const char* const wrogie[] = {"../x/ESC", "..", ".", "", "C:FIRMA", "a\\b", "TAB\tX"};
+    for (size_t i = 0; i < std::size(wrogie); ++i)
+        ZapiszKopie(katalog.Sciezka(), "W" + std::to_string(i), wrogie[i], "2008-10-10 9:05");
+    TListaFirm lista;
+    SzukajWKatalogu(katalog.Sciezka(), lista);
+    EXPECT_THAT(Zawartosc(lista), ElementsAre("FIRMA: FIRMA.aaa", "PIEKARNIA.NOWA: NOWA.aaa"));
+}
+
 TEST(SzukajWKatalogu, DwaArchiwaJednegoOpisu) {
     testy::TKatalogTymczasowy katalog;
     ZapiszKopie(katalog.Sciezka(), "FIRMA", "FIRMA", "2008-10-10 9:05", "zip");

@@ -44,12 +44,29 @@ TEST(KatalogiZrodla, AutomatyczneToDwadzieściaKatalogówArch) {
     EXPECT_THAT(skrypt.Bledy(), IsEmpty());
 }
 
+// The folders as Windows tools left them, in any letter case, are the ones scanned.
+TEST(KatalogiZrodla, FolderyKopiiWDowolnejWielkosciLiter) {
+    testy::TKatalogTymczasowy program;
+    std::filesystem::create_directories(program / "kopia/ARCH01");
+    std::filesystem::create_directories(program / "kopia/arch02");
+    std::filesystem::create_directories(program / "kopia/Arch02");
+    TSkrypt skrypt;
+    const auto katalogi = KatalogiZrodla(1, program.Sciezka(), "").Katalogi;
+    ASSERT_EQ(katalogi.size(), 20u);
+    EXPECT_EQ(katalogi[0], program / "kopia/ARCH01");
+    EXPECT_EQ(katalogi[1], program / "kopia/Arch02");
+    EXPECT_EQ(katalogi[2], program / "kopia/Arch03");
+    EXPECT_THAT(skrypt.Bledy(), IsEmpty());
+}
+
 TEST(KatalogiZrodla, InnaLokalizacja) {
     TProgramZeStacja program;
     TSkrypt skrypt;
     EXPECT_THAT(KatalogiZrodla(2, program.Katalog(), "/kopie").Katalogi, ElementsAre("/kopie"));
     // The Windows habit of naming the diskette by its letter.
     EXPECT_THAT(KatalogiZrodla(2, program.Katalog(), "a:\\kopie").Katalogi, ElementsAre(program.Stacja() + "/kopie"));
+    EXPECT_THAT(KatalogiZrodla(2, program.Katalog(), "kopie").Katalogi,
+                ElementsAre(std::filesystem::current_path().string() + "/kopie"));
     skrypt.Info("Podaj katalog źródłowy.");
     const auto pusta = KatalogiZrodla(2, program.Katalog(), "");
     EXPECT_EQ(pusta.Stan, TStanZrodla::BrakKatalogu);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
@@ -11,6 +12,8 @@
 
 namespace ramvel::testy {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::HasSubstr;
 using testing::Not;
@@ -186,6 +189,35 @@ TEST_F(OdtworzenieWKonsoli, ZnakiSterujaceZOpisuKopiiSaWidoczne) {
     EXPECT_THAT(FWyjscie, HasSubstr("  Opis firmy:      Firma\\x1B]0;tytu\\x01\\x07 \\x1B[2J\n"));
     EXPECT_EQ(FWyjscie.find('\x1b'), std::string::npos);
     EXPECT_EQ(FWyjscie.find('\x07'), std::string::npos);
+}
+
+// Relative paths given to the terminal count from its current directory:
+// the source directory, and a destination that the copy creates, holding the
+// database under its own name rather than a file named "cel\\FIRMA.fdb".
+TEST_F(OdtworzenieWKonsoli, WzgledneSciezkiOdBiezacegoKatalogu) {
+    TOpisKopiiTestowej opis;
+    opis.ArchiveExt = "kvp";
+    ZapiszKopie(Program() / "kopie", opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    // The terminal runs in the program directory; the test's own directory comes back on every way out.
+    struct TBiezacyKatalog {
+        fs::path Poprzedni = fs::current_path();
+        explicit TBiezacyKatalog(const std::string& katalog) { fs::current_path(katalog); }
+        ~TBiezacyKatalog() { fs::current_path(Poprzedni); }
+    };
+    std::optional<TBiezacyKatalog> biezacy(std::in_place, Program().Katalog());
+    TOpcjeKonsoli opcje;
+    opcje.Zrodlo = "inna";
+    opcje.Sciezka = "kopie";
+    opcje.Firma = "FIRMA";
+    opcje.Cel = "cel/rel2";
+    opcje.Akceptuj = true;
+    const int wynik = Uruchom(opcje, "");
+    biezacy.reset();
+
+    EXPECT_EQ(wynik, 0) << FWyjscie;
+    EXPECT_THAT(Zawartosc(Program() / "cel"), testing::ElementsAre(testing::Key("rel2/FIRMA.fdb")));
+    for (const auto& wpis : fs::directory_iterator(Program().Katalog()))
+        EXPECT_EQ(wpis.path().filename().string().find('\\'), std::string::npos) << wpis.path();
 }
 
 TEST_F(OdtworzenieWKonsoli, NieznanaFirma) {

@@ -53,6 +53,15 @@ const std::string& KopiaBazyFirmy() {
     return kopia;
 }
 
+const std::string& BazaFirmy() {
+    static const std::string baza = [] {
+        TKatalogSerwera katalog;
+        const TBazaTestowa zrodlo(katalog / "gotowa.fdb", 3, DdlFirmy(0));
+        return CzytajPlik(zrodlo.Sciezka());
+    }();
+    return baza;
+}
+
 const std::string& DuzaKopiaBazyFirmy() {
     static const std::string kopia = Kopia(DdlFirmy(5000));
     return kopia;

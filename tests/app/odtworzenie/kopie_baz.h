@@ -13,6 +13,9 @@ inline constexpr const char* kDaneFirmy = "dane z kopii firmy";
 // A company database: PLATFORMA with an old row (the restore puts the
 // server's version there), BLOKADA, and DANE with one row kDaneFirmy.
 const std::string& KopiaBazyFirmy();
+// The database file itself that KopiaBazyFirmy restores to, as a backup may
+// carry it ready instead of its .gbk.
+const std::string& BazaFirmy();
 // The same with 5000 rows more in BLOKADA, large enough to be cut in half.
 const std::string& DuzaKopiaBazyFirmy();
 // A system database as the backup carries it: the company FIRMA (number 5,

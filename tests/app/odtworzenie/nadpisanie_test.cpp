@@ -22,12 +22,6 @@ const char* const kPytanieOPonowienie =
     "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
     "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 
-std::string Ostrzezenie(const std::string& k) {
-    return "Odtworzenie bazy " + k + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + k +
-           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
-           "kopia bazy " + k + "?";
-}
-
 TEST_F(Odtworzenie, OstrzezenieONadpisaniuINie) {
     TOpisKopiiTestowej opis;
     opis.PodKatalog = "MAZURY";

@@ -51,6 +51,17 @@ public:
     bool RejestracjaPisze = false;           // the system database is attached (its rows are compared)
     std::unique_ptr<TBazaTestowa> BazaWInnymMiejscu;
     std::unique_ptr<TkvDatabase> Trzymajaca;  // an attachment that holds a database open
+    std::unique_ptr<TBazaTestowa> BazaWBazie;
+
+    // A company database FIRMA.fdb in BAZA, held open by a running program.
+    void TrzymajBazeWBazie() {
+        BazaWBazie = std::make_unique<TBazaTestowa>(Baza("FIRMA.fdb"));
+        Trzymajaca = std::make_unique<TkvDatabase>();
+        Trzymajaca->KatalogBazy = Program().Baza();
+        Trzymajaca->PlikBazy = "FIRMA.fdb";
+        Trzymajaca->UstawPolaczenie();
+        Trzymajaca->Connected(true);
+    }
 };
 
 TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
@@ -93,6 +104,14 @@ TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
 }
 
 const std::string& Gbk() { return KopiaBazyFirmy(); }
+
+// The copy into "Firmy" refused while FIRMA.fdb is held open, and given up.
+void KopiaDoFirmyPorzucona(Niepowodzenia& t) {
+    t.FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+        .Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
+        .Pytanie(kPytanieOPonowienie, "&Nie")
+        .Blad(kNieudane);
+}
 
 const TNiepowodzenie kNiepowodzenia[] = {
     {"NieznanyRodzajArchiwum",
@@ -188,6 +207,35 @@ const TNiepowodzenie kNiepowodzenia[] = {
          t.FSkrypt.Blad("Błąd kopiowania pliku: FIRMA.fdb\r\r" + OpisBleduSystemu(ETXTBSY))
              .Pytanie(kPytanieOPonowienie, "&Nie")
              .Blad(kNieudane);
+     }},
+    // The copy into "Firmy" is given up after the company was registered:
+    // the registration is taken back, the rows are as they were.
+    {"KopiaDoFirmyPorzuconaPoRejestracji",
+     [](Niepowodzenia& t) {
+         t.Kopia(ZipKopii({{"FIRMA.gbk", Gbk()}}));
+         t.TrzymajBazeWBazie();
+         t.RejestracjaPisze = true;
+     },
+     KopiaDoFirmyPorzucona},
+    // Registered before the run: the failure leaves that registration alone.
+    {"KopiaPorzuconaFirmaZarejestrowanaWczesniej",
+     [](Niepowodzenia& t) {
+         t.Program(DdlBazySystemowej({"insert into FIRMA values (20, 'FIRMA', 'Firma testowa')",
+                                      "insert into PRAWODOFIRMY values (20, 2)"}));
+         t.Kopia(ZipKopii({{"FIRMA.gbk", Gbk()}}));
+         t.TrzymajBazeWBazie();
+         t.RejestracjaPisze = true;
+     },
+     KopiaDoFirmyPorzucona},
+    // No database of the company among the unpacked files: said so before
+    // anything is registered or copied.
+    {"KopiaBezBazyFirmy",
+     [](Niepowodzenia& t) {
+         t.Kopia(ZipKopii({{"INNA.txt", "nie baza"}}));
+         t.RejestracjaPisze = true;
+     },
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Blad("Kopia nie zawiera bazy danych firmy FIRMA (brak pliku FIRMA.fdb).").Blad(kNieudane);
      }},
     {"RezygnacjaZDyskietek",
      [](Niepowodzenia& t) {

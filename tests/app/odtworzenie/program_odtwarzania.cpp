@@ -22,10 +22,10 @@ namespace ramvel::testy {
 
 namespace fs = std::filesystem;
 
-TProgramOdtwarzania::TProgramOdtwarzania(const std::vector<std::string>& ddlSystemowej)
+TProgramOdtwarzania::TProgramOdtwarzania(const std::vector<std::string>& ddlSystemowej, const std::string& rozszerzenie)
     : FPoprzedniKatalog(KatalogProgramu()), FPoprzednieParametry(ParametryProgramu()) {
     ZapiszPlik(FKatalog / "baza.set", "[MAIN]\r\nREMOTE=0\r\nDATABASE_DIR=" + Baza() +
-                                          "\r\nDATABASE_FILE_EXT=.fdb\r\n");
+                                          "\r\nDATABASE_FILE_EXT=" + rozszerzenie + "\r\n");
     // The password as the set-up script leaves it beside baza.set; the
     // restores read it from there (the tests' own connections use the
     // environment).
@@ -41,7 +41,7 @@ TProgramOdtwarzania::TProgramOdtwarzania(const std::vector<std::string>& ddlSyst
     fs::create_directory(Baza());
     UdostepnijSerwerowi(Baza());
     if (!ddlSystemowej.empty())
-        FSystemowa = std::make_unique<TBazaTestowa>(Baza() + "/systemkv.fdb", 3, ddlSystemowej);
+        FSystemowa = std::make_unique<TBazaTestowa>(Baza() + "/systemkv" + rozszerzenie, 3, ddlSystemowej);
 }
 
 TProgramOdtwarzania::~TProgramOdtwarzania() {

@@ -20,8 +20,9 @@ namespace ramvel::testy {
 class TProgramOdtwarzania {
 public:
     // `ddlSystemowej`: the system database's statements; none at all leaves
-    // BAZA without a system database.
-    explicit TProgramOdtwarzania(const std::vector<std::string>& ddlSystemowej);
+    // BAZA without a system database. `rozszerzenie`: DATABASE_FILE_EXT.
+    explicit TProgramOdtwarzania(const std::vector<std::string>& ddlSystemowej,
+                                 const std::string& rozszerzenie = ".fdb");
     ~TProgramOdtwarzania();
     TProgramOdtwarzania(const TProgramOdtwarzania&) = delete;
     TProgramOdtwarzania& operator=(const TProgramOdtwarzania&) = delete;

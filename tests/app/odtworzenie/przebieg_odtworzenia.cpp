@@ -19,9 +19,10 @@ void Odtworzenie::TearDown() {
     EXPECT_THAT(FSkrypt.Bledy(), testing::IsEmpty());
 }
 
-TProgramOdtwarzania& Odtworzenie::Program(const std::vector<std::string>& ddlSystemowej) {
+TProgramOdtwarzania& Odtworzenie::Program(const std::vector<std::string>& ddlSystemowej,
+                                          const std::string& rozszerzenie) {
     if (!FProgram)
-        FProgram = std::make_unique<TProgramOdtwarzania>(ddlSystemowej);
+        FProgram = std::make_unique<TProgramOdtwarzania>(ddlSystemowej, rozszerzenie);
     return *FProgram;
 }
 
@@ -75,6 +76,13 @@ void Odtworzenie::SprawdzPrzyciski() const {
     ASSERT_FALSE(FWidok.Blokady.empty());
     EXPECT_FALSE(FWidok.Blokady.back());
     EXPECT_FALSE(FGlowna->Forma().PrzyciskiZablokowane);
+}
+
+std::string Ostrzezenie(const std::string& klucz, const std::string& baza) {
+    const std::string& b = baza.empty() ? klucz : baza;
+    return "Odtworzenie bazy " + klucz + " z kopii spowoduje zastąpienie aktualnych danych \r\nw bazie " + b +
+           " danymi z kopii.\r\nZalecane jest aby wykonać kopię danych odtwarzanej firmy.\r\nCzy została wykonana "
+           "kopia bazy " + b + "?";
 }
 
 std::string Linia(const std::string& rodzaj, const std::string& tekst, const std::string& odpowiedz) {

@@ -48,8 +48,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The program directory, built on first use with this system database.
-    TProgramOdtwarzania& Program(const std::vector<std::string>& ddlSystemowej = DdlBazySystemowej());
+    // The program directory, built on first use with this system database
+    // and database file extension.
+    TProgramOdtwarzania& Program(const std::vector<std::string>& ddlSystemowej = DdlBazySystemowej(),
+                                 const std::string& rozszerzenie = ".fdb");
 
     // The main window on page 1, source `zrodlo` chosen, "Start" pressed; one
     // company is expected to be found.
@@ -81,6 +83,10 @@ protected:
     std::unique_ptr<TProgramOdtwarzania> FProgram;
     std::unique_ptr<TGlowna> FGlowna;
 };
+
+// The overwrite warning for the company `klucz`, naming the database file
+// `baza` it replaces ('' when the key names it).
+std::string Ostrzezenie(const std::string& klucz, const std::string& baza = "");
 
 // The transcript line of a message window answered as expected.
 std::string Linia(const std::string& rodzaj, const std::string& tekst, const std::string& odpowiedz);
