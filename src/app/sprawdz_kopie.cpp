@@ -10,6 +10,7 @@
 #include "app/dyskietki.h"
 #include "app/glowna.h"
 #include "app/odtworz.h"
+#include "app/opis_kopii.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
 #include "files/sciezki.h"
@@ -56,7 +57,7 @@ std::string Powod(const std::exception& blad) {
 TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia, const std::string& rozszerzenie) {
     TBazaSprawdzona wynik;
     wynik.Kopia = kopia;
-    const std::string nazwa = kopia.substr(0, kopia.find('.'));
+    const std::string nazwa = ZmienRozszerzenie(kopia, "");
     const std::string plikBazy = PolaczSciezke(katalog, nazwa + rozszerzenie);
 
     std::unique_ptr<IPostep> okno = UtworzPostep("Sprawdzanie kopii bazy: " + nazwa);
@@ -69,7 +70,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
 
     const auto poczatek = std::chrono::steady_clock::now();
     try {
-        OdtworzKopieBazy(katalog, nazwa, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+        OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
         wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;

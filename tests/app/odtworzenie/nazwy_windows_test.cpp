@@ -146,6 +146,7 @@ const char* const kPytanieODaneSystemowe =
 TEST_F(Odtworzenie, SystemkvWielkimiLiteramiPoWpisanymTak) {
     ZapiszKopie(Program().Arch(4), {},
                 ZipKopii({{"FIRMA.GBK", KopiaBazyFirmy()}, {"SYSTEMKV.GBK", KopiaBazySystemowej()}}));
+    BezZachowanychWersji();  // the verdict is compared to the letter
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, "Odtwarzanie danych systemowych", kPytanieODaneSystemowe, "TAK");
     FSkrypt.Info(kUdane);
@@ -183,6 +184,7 @@ TEST_F(KluczeFirm, IstniejacaBazaWInnejWielkosciLiter) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Klucz);
         NowyProgram(p.Klucz, p.Klucz + ".GBK");
+        BezZachowanychWersji();  // the verdict is compared to the letter
         ZapiszPlik(Baza(p.Istniejaca), "dane firmy sprzed odtworzenia");
         ASSERT_EQ(chown(Baza(p.Istniejaca).c_str(), UzytkownikFirebird(), GrupaFirebird()), 0);
         ASSERT_EQ(chmod(Baza(p.Istniejaca).c_str(), 0640), 0);
@@ -223,7 +225,11 @@ TEST_F(KluczeFirm, KluczBazySystemowejOdrzuconyPrzedRozpakowaniem) {
                   "). Kopia tej firmy nie zostanie odtworzona, aby nie zastąpić danych systemowych.")
             .Blad(kNieudane);
         EXPECT_FALSE(Odtworz(p.Cel.empty() ? "" : Program() / p.Cel));
-        EXPECT_EQ(Zawartosc(FProgram->Katalog()), przed);
+        // Only the restore's own lock file and the record of the run are new.
+        auto po = Zawartosc(FProgram->Katalog());
+        EXPECT_EQ(po.erase(".ramvel-odtwarzanie.blokada"), 1u);
+        EXPECT_EQ(po.erase("ramvel.log"), 1u);
+        EXPECT_EQ(po, przed);
         EXPECT_FALSE(fs::exists(FProgram->Rozpakowanie()));
         SprawdzPrzyciski();
         EXPECT_EQ(Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1"), firmy);
