@@ -48,7 +48,7 @@ zmierz() {
               END { printf "%.3f %d\n", s, kb }' "$raport"
 }
 
-mediana() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+source bench/restore/wspolne.sh  # mediana
 # lz4 -d of every file coded beforehand: what the fastest LZ decoder needs to
 # put the same files in place.
 lz4_d() {

@@ -1,6 +1,6 @@
-# Shared by the restore benchmarks (sourced, not run): SYSKVR's password for
-# isql-fb and gbak, the company backup of about 100 MB they all restore, and
-# the timing helpers.
+# Shared by the benchmarks (sourced, not run): SYSKVR's password for isql-fb
+# and gbak, the company backup of about 100 MB the restore benchmarks restore,
+# and the timing helpers.
 
 # SYSKVR's password into the environment (root reads it from the file
 # scripts/firebird.sh keeps); the local server must be up.
