@@ -14,6 +14,11 @@ PAKIETY=(
 if [[ "${RAMVEL_FUZZ_ZALEZNOSCI:-0}" == 1 ]]; then
   PAKIETY+=(clang libclang-rt-14-dev)
 fi
+# The benchmarks of bench/ compare with LZ4's decoder and with the tools an
+# administrator would use by hand.
+if [[ "${RAMVEL_BENCH_ZALEZNOSCI:-0}" == 1 ]]; then
+  PAKIETY+=(liblz4-dev lz4 libarchive-tools unzip zip time bc)
+fi
 
 brakujace=()
 for p in "${PAKIETY[@]}"; do

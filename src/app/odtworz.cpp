@@ -108,7 +108,8 @@ bool TOdtwarzanie::Odtworz() {
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out, the verdict last.
+    // The closing steps run on every way out, the verdict last; then the
+    // working files go, so that a restored database does not stay on disk twice.
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
@@ -120,6 +121,7 @@ bool TOdtwarzanie::Odtworz() {
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
             O.ZapiszWDzienniku();
+            UsunZawartoscKatalogu(KatalogRozpakowania());
         }
     } zamkniecie{*this, nullptr};
 

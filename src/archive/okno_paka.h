@@ -30,6 +30,7 @@ public:
     void KoniecPliku();
     void StanKoncowy();
     bool Anulowano();
+    bool NaEkranie() const { return FOkno->NaEkranie(); }
 
     int PozycjaCalosci() const { return FPozycjaCalosci; }
     int MaksimumCalosci() const { return FMaksimumCalosci; }

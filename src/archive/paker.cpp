@@ -26,6 +26,8 @@ namespace {
 
 constexpr int32_t kRozmiarStandardowy = 1440000;  // "1,44MB"
 constexpr uint32_t kSygnalDomyslny = 0xFFFFFFFF;
+// How long a progress window on the screen stays up with its final state (ms).
+constexpr uint32_t kPokazanieKonca = 200;
 
 int64_t ZegarSystemowy() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -225,7 +227,8 @@ bool Tpaker::WykonajDekompresje() {
                 Okno->StanKoncowy();
         }
         if (Okno) {
-            Odczekaj(200);
+            if (Okno->NaEkranie())
+                Odczekaj(kPokazanieKonca);
             Okno.reset();
         }
         return !FOdrzuconoNazwe;

@@ -24,6 +24,9 @@ public:
     // Anulowano: true once the user pressed Anuluj. The engine asks after each
     // written block; a window system may deliver pending input here.
     virtual bool Anulowano() = 0;
+    // True for a window on the screen, which the engine keeps up a moment at
+    // the end so that the full bars are seen; a terminal line needs no wait.
+    virtual bool NaEkranie() const { return false; }
 };
 
 class IOknaPaka {

@@ -227,5 +227,103 @@ TEST(Lzrw1KH, SzerokieKopieDajaToSamoCoKrokPoKroku) {
     }
 }
 
+// Blocks of random items of every kind, as long as a piece or longer: whole
+// control words reach the decoder's fast path, and the ends of the block and
+// of the piece fall anywhere in a word. Offsets favour the short ones (below
+// 8 and 16 the copies take other moves), runs come now and then.
+Bajty LosowyBlok(std::mt19937& los, size_t docelowo) {
+    Bajty blok{0x40};
+    size_t wyjscie = 0;
+    const unsigned udzialKopii = los() % 5;  // 0: literals only .. 4: copies mostly
+    while (wyjscie < docelowo) {
+        const size_t miejsce = blok.size();
+        blok.insert(blok.end(), {0, 0});
+        uint16_t slowo = 0;
+        for (unsigned i = 0; i < 16; ++i) {
+            if (los() % 4 >= udzialKopii) {
+                blok.push_back(static_cast<uint8_t>(los()));
+                ++wyjscie;
+                continue;
+            }
+            slowo = static_cast<uint16_t>(slowo | (0x8000u >> i));
+            const unsigned rodzaj = los() % 16;
+            if (rodzaj == 0) {
+                const size_t ile = 16 + los() % (los() % 2 ? 64 : 4096);
+                blok.insert(blok.end(), {0, static_cast<uint8_t>((ile - 16) >> 8), static_cast<uint8_t>(ile - 16),
+                                         static_cast<uint8_t>(los())});
+                wyjscie += ile;
+                continue;
+            }
+            size_t odstep = rodzaj < 6 ? 1 + los() % 7 : rodzaj < 10 ? 8 + los() % 16 : 1 + los() % 4095;
+            if (wyjscie > 0 && odstep > wyjscie && los() % 8 != 0)
+                odstep = 1 + odstep % wyjscie;  // now and then one from before the start
+            const size_t ile = 3 + los() % 16;
+            blok.insert(blok.end(), {static_cast<uint8_t>(odstep >> 4), static_cast<uint8_t>((odstep << 4) | (ile - 3))});
+            wyjscie += ile;
+        }
+        blok[miejsce] = static_cast<uint8_t>(slowo >> 8);
+        blok[miejsce + 1] = static_cast<uint8_t>(slowo);
+    }
+    return blok;
+}
+
+// A block spoilt the ways a damaged archive spoils it.
+void Uszkodz(std::mt19937& los, Bajty& blok) {
+    switch (los() % 4) {
+    case 0:
+        blok.resize(los() % (blok.size() + 1));
+        break;
+    case 1:
+        for (unsigned i = 0, ile = 1 + los() % 8; i < ile; ++i)
+            blok[1 + los() % (blok.size() - 1)] ^= static_cast<uint8_t>(1u << (los() % 8));
+        break;
+    case 2:
+        blok.erase(blok.begin() + 1 + los() % (blok.size() - 1));
+        break;
+    default:
+        blok.insert(blok.begin() + 1 + los() % (blok.size() - 1), static_cast<uint8_t>(los()));
+        break;
+    }
+}
+
+TEST(Lzrw1KH, LosoweIUszkodzoneBlokiJakWzorzec) {
+    // The fast decoder and the yardstick agree on every code and byte, over
+    // valid blocks and the same blocks damaged, with fixed seeds.
+    std::mt19937 los(17);
+    const auto dane = RodzajeDanych();
+    std::vector<Bajty> bloki;
+    for (int i = 0; i < 1500; ++i) {
+        const auto& [opis, kawalek] = dane[los() % dane.size()];
+        testy::TOpcjeKodera opcje;
+        opcje.Runy = los() % 4 != 0;
+        opcje.ZawszeKoduj = true;
+        const size_t ile = los() % 2 ? kRozmiarKawalka : los() % (kRozmiarKawalka + 1);
+        bloki.push_back(testy::KodujLzrw1KH(kawalek.data(), ile, opcje));
+    }
+    for (int i = 0; i < 1500; ++i)
+        bloki.push_back(LosowyBlok(los, los() % 2 ? kRozmiarKawalka - los() % 600 : los() % 40000));
+    int rodzaje[5] = {};  // how often each outcome came: the sweep must reach them all
+    Bajty a(kRozmiarBuforaBloku), b(kRozmiarBuforaBloku);
+    for (size_t i = 0; i < bloki.size(); ++i) {
+        for (int wersja = 0; wersja < 4; ++wersja) {
+            Bajty blok = bloki[i];
+            if (wersja > 0 && blok.size() > 1)
+                Uszkodz(los, blok);
+            if (blok.size() > 0xFFFF)
+                blok.resize(0xFFFF);
+            const auto dl = static_cast<uint16_t>(blok.size());
+            const int kodA = Lzrw1KHDecompress(blok.data(), a.data(), dl);
+            const int kodB = testy::Lzrw1KHWzorzec(blok.data(), b.data(), dl);
+            ASSERT_EQ(kodA, kodB) << "blok " << i << " wersja " << wersja;
+            if (kodA > 0) {
+                ASSERT_TRUE(std::equal(a.begin(), a.begin() + kodA, b.begin())) << "blok " << i << " wersja " << wersja;
+            }
+            ++rodzaje[kodA == static_cast<int>(kRozmiarKawalka) ? 4 : kodA >= 0 ? 3 : -kodA - 1];
+        }
+    }
+    for (int k = 0; k < 5; ++k)
+        EXPECT_GT(rodzaje[k], 200) << "wynik " << k << " prawie się nie zdarzył";
+}
+
 }  // namespace
 }  // namespace ramvel

@@ -50,6 +50,7 @@ TEST(OknaPakaQt, OknoPostepuPokazujeStanSilnikaIPrzyjmujeAnuluj) {
         EXPECT_EQ(Tekst(okno, "Label3"), "Czas od począkku:");
         EXPECT_EQ(Tekst(okno, "L_proc"), "00 %");
         EXPECT_EQ(okno->findChild<QPushButton*>("Button1")->text(), "Anuluj");
+        EXPECT_TRUE(postep->NaEkranie());  // the engine shows its final state a moment
 
         postep->UstawTytul("Odtwarzanie z archiwum: KOPIA.s01");
         postep->UstawNazwePliku("pomijanie : FIRMA.GBK");

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <chrono>
 #include <random>
+#include <sstream>
 
 #include "archive/kvr/paczki.h"
 #include "archive/kvr/przeglad_kvr.h"
@@ -18,6 +20,7 @@
 #include "files/sciezki.h"
 #include "platform/cp1250.h"
 #include "platform/srodowisko.h"
+#include "ui/konsola/okna_paka_konsoli.h"
 #include "ui/skrypt/okna_paka_skryptu.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
@@ -147,6 +150,29 @@ TEST_F(Paker, DowiazaniaWKatalogDocelowymNieSaNigdyPrzechodzone) {
         EXPECT_EQ(s.st_mode & 07777, 0444u);
         EXPECT_EQ(Pliki(poza), std::vector<std::string>{"b.txt"});
         EXPECT_TRUE(fs::is_symlink(Cel + "/" + p.Dowiazanie));
+    }
+}
+
+TEST_F(Paker, KoniecBezPauzyGdyNieMaOknaNaEkranie) {
+    // The pause that lets a window's full bars be seen is for windows on the
+    // screen only: a run through the terminal's or the script's windows ends
+    // as soon as its work does.
+    const std::string archiwum = Archiwum(TZapisKvr().Plik("A.TXT", Dane(1000, 3)).Terminator().Bajty());
+    std::istringstream wejscie;
+    std::ostringstream wyjscie;
+    TKonsola konsola(wejscie, wyjscie);
+    TOknaPakaKonsoli okna(konsola, true);
+    for (IOknaPaka* front : {static_cast<IOknaPaka*>(&Okna), static_cast<IOknaPaka*>(&okna)}) {
+        IOknaPaka* poprzednie = UstawOknaPaka(front);
+        EXPECT_FALSE(OknaPaka().OtworzPostep()->NaEkranie());
+        auto najkrotszy = std::chrono::steady_clock::duration::max();
+        for (int proba = 0; proba < 3; ++proba) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(Tpaker().Dekompresuj("+o+y", archiwum, Cel, ""));
+            najkrotszy = std::min(najkrotszy, std::chrono::steady_clock::now() - start);
+        }
+        UstawOknaPaka(poprzednie);
+        EXPECT_LT(najkrotszy, std::chrono::milliseconds(150)) << (front == &Okna ? "skrypt" : "terminal");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "archive/kvr/lzrw1kh.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -21,36 +22,74 @@ namespace {
 constexpr uint8_t kFormaKopia = 0x80;
 constexpr size_t kDlugoscKopiiMin = 3;
 constexpr size_t kDlugoscRunuMin = 16;
-// The wide moves below copy this many bytes at once; the buffer's slack above a
-// piece (kRozmiarBuforaBloku - kRozmiarKawalka) takes the overrun.
+constexpr unsigned kElementowWSlowie = 16;
+
+// The control word is kept with its bits reversed, the next item in bit 0, and
+// a sentinel bit above the items still to come: the word is used up when only
+// the sentinel is left, and count-trailing-zeros finds the next copy (or the
+// sentinel) without a shift that depends on the item before.
+constexpr uint32_t kWartownik = uint32_t{1} << kElementowWSlowie;
+constexpr uint32_t kSlowoZuzyte = 1;
+
+constexpr std::array<uint8_t, 256> kOdwrocone = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 8; ++i)
+            if (b & (1u << i))
+                t[b] |= static_cast<uint8_t>(0x80u >> i);
+    return t;
+}();
+
+// The control word at `p` (two bytes), reversed, with the sentinel.
+inline uint32_t SlowoSterujace(const uint8_t* p) {
+    return kOdwrocone[p[0]] | (uint32_t{kOdwrocone[p[1]]} << 8) | kWartownik;
+}
+
+// The wide moves copy this many bytes at once; the buffer's slack above a piece
+// (kRozmiarBuforaBloku - kRozmiarKawalka) takes the overrun.
 constexpr size_t kSzerokosc = 16;
+constexpr size_t kDlugoscKopiiMax = 18;
+// What a copy of the fast path may write: three moves of 8 bytes.
+constexpr size_t kZapisKopiiMax = 24;
 static_assert(kRozmiarBuforaBloku - kRozmiarKawalka >= kSzerokosc);
 
-constexpr size_t kDlugoscKopiiMax = 18;
+// A whole control word goes through the fast path only when none of its 16
+// items can reach the block's end (4 bytes an item at most, and the wide move
+// of literals reads 16 more) nor the piece's end (18 bytes an item at most);
+// then it needs no bound checks but those of copies and runs themselves.
+constexpr size_t kZapasWejscia = 4 * kElementowWSlowie + kSzerokosc;
+constexpr size_t kZapasWyjscia = kDlugoscKopiiMax * kElementowWSlowie;
+static_assert(kRozmiarKawalka - kZapasWyjscia + (kElementowWSlowie - 1) * kDlugoscKopiiMax + kZapisKopiiMax <=
+              kRozmiarBuforaBloku);
 
 inline void Przenies16(uint8_t* cel, const uint8_t* zrodlo) { std::memcpy(cel, zrodlo, kSzerokosc); }
 inline void Przenies8(uint8_t* cel, const uint8_t* zrodlo) { std::memcpy(cel, zrodlo, 8); }
 
-// A copy of `ile` (3..18) bytes from `odstep` back, with the result of a copy
-// one byte at a time. Moves of n bytes give the same result whenever n is at
-// most the offset: what they read was written before. They may write up to 24
-// bytes (18 when the offset is 16 or more), which the caller's bounds and the
-// buffer's slack allow for.
-inline void Kopiuj(uint8_t* cel, size_t odstep, size_t ile) {
+// For an offset below 8: the smallest multiple of it that is 8 or more. Bytes
+// that far back repeat the same pattern, and they lie before an 8-byte move.
+constexpr std::array<uint8_t, 8> kOkres = {0, 8, 8, 9, 8, 10, 12, 14};
+
+// A copy of up to 18 bytes from `odstep` back, with the result of a copy one
+// byte at a time. A move of n bytes gives that result whenever n is at most
+// the offset: what it reads was written before. Writes 24 bytes whatever the
+// length; the caller's bounds allow for it.
+inline void Kopiuj(uint8_t* cel, size_t odstep) {
     const uint8_t* z = cel - odstep;
     if (odstep >= kSzerokosc) {
-        // Always 18 bytes: a branch on the length costs more than two bytes.
         Przenies16(cel, z);
-        cel[16] = z[16];
-        cel[17] = z[17];
+        Przenies8(cel + 16, z + 16);
     } else if (odstep >= 8) {
         Przenies8(cel, z);
         Przenies8(cel + 8, z + 8);
-        if (ile > kSzerokosc)
-            Przenies8(cel + 16, z + 16);
+        Przenies8(cel + 16, z + 16);
     } else {
-        for (size_t i = 0; i < ile; ++i)
+        // The first 8 bytes one by one lay the pattern down; the rest comes
+        // from a whole number of periods back, at least 8 bytes away.
+        for (size_t i = 0; i < 8; ++i)
             cel[i] = z[i];
+        const size_t okres = kOkres[odstep];
+        Przenies8(cel + 8, cel + 8 - okres);
+        Przenies8(cel + 16, cel + 16 - okres);
     }
 }
 
@@ -69,59 +108,70 @@ int Lzrw1KHDecompress(const uint8_t* zrodlo, uint8_t* cel, uint16_t dlugosc) {
     if (dl < 3)
         return kLzrwUcietyBlok;  // the first control word is cut
 
-    size_t we = 3;   // read position in the block
-    size_t wy = 0;   // bytes decoded so far
-    uint32_t slowo = (uint32_t{zrodlo[1]} << 8) | zrodlo[2];  // control bits, the next one at bit 15
-    unsigned bity = 16;  // control bits left in `slowo`
+    size_t we = 3;  // read position in the block
+    size_t wy = 0;  // bytes decoded so far
+    uint32_t slowo = SlowoSterujace(zrodlo + 1);  // the items still to come, see kWartownik
 
-    while (we < dl) {
-        if (bity == 0) {
+    for (;;) {
+        if (slowo == kSlowoZuzyte) {
+            if (we >= dl)
+                return static_cast<int>(wy);
             if (dl - we < 2)
                 return kLzrwUcietyBlok;
-            slowo = (uint32_t{zrodlo[we]} << 8) | zrodlo[we + 1];
+            slowo = SlowoSterujace(zrodlo + we);
             we += 2;
-            bity = 16;
             if (we >= dl)
                 return kLzrwUcietyBlok;  // a control word with no item after it
         }
-        // The rest of this control word at full speed: no item of it can read
-        // past the block (4 bytes at most, and 16 for a wide literal move) or
-        // write past the piece (18 bytes at most) unless it is a run, which
-        // is checked on its own and ends the stretch.
-        if (dl - we >= 4 * size_t{bity} + kSzerokosc && kRozmiarKawalka - wy >= kDlugoscKopiiMax * size_t{bity}) {
-            while (bity > 0) {
-                if ((slowo & 0x8000) == 0) {
-                    const unsigned zera = static_cast<unsigned>(std::countl_zero(static_cast<uint16_t>(slowo)));
-                    const unsigned ile = zera < bity ? zera : bity;
-                    Przenies16(cel + wy, zrodlo + we);
-                    we += ile;
-                    wy += ile;
-                    slowo = (slowo << ile) & 0xFFFF;
-                    bity -= ile;
-                    continue;
+
+        if (slowo >= kWartownik && dl - we >= kZapasWejscia && kRozmiarKawalka - wy >= kZapasWyjscia) {
+            // A whole word at full speed. Each turn takes the literals before
+            // the next copy in one wide move (none, or up to 16), then the
+            // copy; the sentinel ends the word as a copy at position 16 would.
+            unsigned zrobione = 0;  // items of this word already decoded
+            for (;;) {
+                const auto nastepna = static_cast<unsigned>(std::countr_zero(slowo));
+                const size_t literaly = nastepna - zrobione;
+                Przenies16(cel + wy, zrodlo + we);
+                we += literaly;
+                wy += literaly;
+                if (nastepna == kElementowWSlowie) {
+                    slowo = kSlowoZuzyte;
+                    break;
                 }
-                const size_t odstep = (size_t{zrodlo[we]} << 4) | (zrodlo[we + 1] >> 4);
-                slowo = (slowo << 1) & 0xFFFF;
-                --bity;
+                slowo &= slowo - 1;
+                zrobione = nastepna + 1;
+                const size_t para = (size_t{zrodlo[we]} << 8) | zrodlo[we + 1];
+                const size_t odstep = para >> 4;
                 if (odstep == 0) {
-                    const size_t ile = ((size_t{zrodlo[we + 1]} << 8) | zrodlo[we + 2]) + kDlugoscRunuMin;
+                    // A run: the only item that may fill the piece, so the room
+                    // the word was let in with is checked again after it.
+                    const size_t ile = (((para & 0xFF) << 8) | zrodlo[we + 2]) + kDlugoscRunuMin;
                     if (ile > kRozmiarKawalka - wy)
                         return kLzrwZaDuzo;
                     std::memset(cel + wy, zrodlo[we + 3], ile);
                     we += 4;
                     wy += ile;
-                    break;  // the room left may be less than the stretch assumed
+                    if (kRozmiarKawalka - wy < kZapasWyjscia) {
+                        slowo >>= zrobione;  // the rest of the word, one item at a time
+                        break;
+                    }
+                    continue;
                 }
-                const size_t ile = (zrodlo[we + 1] & 0x0F) + kDlugoscKopiiMin;
                 if (odstep > wy)
                     return kLzrwPrzedPoczatkiem;
-                Kopiuj(cel + wy, odstep, ile);
+                Kopiuj(cel + wy, odstep);
                 we += 2;
-                wy += ile;
+                wy += (para & 0x0F) + kDlugoscKopiiMin;
             }
             continue;
         }
-        if ((slowo & 0x8000) == 0) {
+
+        // One item at a time, with every bound checked: near the ends of the
+        // block and of the piece, and for the rest of a word after a run.
+        if (we >= dl)
+            return static_cast<int>(wy);
+        if ((slowo & 1) == 0) {
             if (wy >= kRozmiarKawalka)
                 return kLzrwZaDuzo;
             cel[wy++] = zrodlo[we++];
@@ -135,9 +185,9 @@ int Lzrw1KHDecompress(const uint8_t* zrodlo, uint8_t* cel, uint16_t dlugosc) {
                     return kLzrwPrzedPoczatkiem;
                 if (ile > kRozmiarKawalka - wy)
                     return kLzrwZaDuzo;
-                Kopiuj(cel + wy, odstep, ile);
+                for (size_t i = 0; i < ile; ++i, ++wy)
+                    cel[wy] = cel[wy - odstep];
                 we += 2;
-                wy += ile;
             } else {
                 if (dl - we < 4)
                     return kLzrwUcietyBlok;
@@ -149,10 +199,8 @@ int Lzrw1KHDecompress(const uint8_t* zrodlo, uint8_t* cel, uint16_t dlugosc) {
                 wy += ile;
             }
         }
-        slowo = (slowo << 1) & 0xFFFF;
-        --bity;
+        slowo >>= 1;
     }
-    return static_cast<int>(wy);
 }
 
 }  // namespace ramvel

@@ -58,6 +58,7 @@ public:
         FOkno.repaint();
     }
     void UstawTytul(const std::string& tytul) override { FOkno.setWindowTitle(Q(tytul)); }
+    bool NaEkranie() const override { return true; }
     void UstawNazwePliku(const std::string& nazwa) override { UstawEtykiete(FOkno.L_fileName, nazwa); }
     void UstawPasekPliku(int pozycja, int maksimum) override { UstawPasek(FOkno.PB_file, pozycja, maksimum); }
     void UstawPasekCalosci(int pozycja, int maksimum) override { UstawPasek(FOkno.PB_all, pozycja, maksimum); }

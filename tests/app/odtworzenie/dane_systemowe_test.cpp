@@ -42,13 +42,14 @@ TEST_F(DaneSystemowe, WpisaneTakDoFirmyOdtwarzaObieBazyBezRejestracji) {
     BezZachowanychWersji();
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TAK");
-    FSkrypt.Info(kUdane);
+    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), Contains(kOknoBazySystemowej));
     EXPECT_THAT(Okna(), Contains(kOknoBazyFirmy));
     for (const char* plik : {"FIRMA.fdb", "systemkv.fdb"})
-        EXPECT_EQ(CzytajPlik(Baza(plik)), CzytajPlik(FProgram->Rozpakowanie() + "/" + plik)) << plik;
+        EXPECT_EQ(Skrot(FProgram->Baza(), plik), FRobocze[plik]) << plik;
+    EXPECT_TRUE(RoboczePuste());
     // The system data of the backup replaced the installation's: no INNA, and
     // FIRMA as the backup knew it, not registered again.
     EXPECT_EQ(Firmy(Baza("systemkv.fdb")), R"({ "5|FIRMA|Firma z kopii" })");
@@ -66,13 +67,14 @@ TEST_F(DaneSystemowe, InneWpisaneSlowoPomijaBazeSystemowaIRejestruje) {
     const std::string systemowaPrzed = CzytajPlik(Baza("systemkv.fdb"));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TA");
-    FSkrypt.Info(kUdane);
+    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), Not(Contains(kOknoBazySystemowej)));
     EXPECT_THAT(Okna(), Contains(kOknoBazyFirmy));
-    EXPECT_FALSE(PlikIstnieje(FProgram->Rozpakowanie() + "/systemkv.fdb"));
-    EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), CzytajPlik(FProgram->Rozpakowanie() + "/FIRMA.fdb"));
+    EXPECT_FALSE(FRobocze.count("systemkv.fdb"));
+    ASSERT_TRUE(FRobocze.count("FIRMA.fdb"));
+    EXPECT_EQ(Skrot(FProgram->Baza(), "FIRMA.fdb"), FRobocze["FIRMA.fdb"]);
     EXPECT_EQ(Firmy(Baza("systemkv.fdb")), R"({ "10|INNA|Inna firma", "11|FIRMA|Firma testowa" })");
     EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select count(*) from PRAWODOFIRMY where ID_FIRMA = 11"),
                 ElementsAre("3"));
@@ -85,12 +87,12 @@ TEST_F(DaneSystemowe, WInneMiejsceProstePytanieBezOstrzezeniaIRejestracji) {
     auto baza = Zawartosc(FProgram->Baza());
     const std::string cel = Program() / "odtworzone/2008";  // made by the copy
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    FSkrypt.Pytanie(kProstePytanie, "&Tak").Info(kUdane);
+    FSkrypt.Pytanie(kProstePytanie, "&Tak").Info(kUdane).Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz(cel));
 
     EXPECT_THAT(Okna(), Contains(kOknoBazySystemowej));
     for (const char* plik : {"FIRMA.fdb", "systemkv.fdb"})
-        EXPECT_EQ(CzytajPlik(cel + "/" + plik), CzytajPlik(FProgram->Rozpakowanie() + "/" + plik)) << plik;
+        EXPECT_EQ(Skrot(cel, plik), FRobocze[plik]) << plik;
     EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
     EXPECT_EQ(Firmy(Baza("systemkv.fdb")), R"({ "10|INNA|Inna firma" })");
     SprawdzPrzyciski();

@@ -63,10 +63,12 @@ TEST_F(Odtworzenie, BazaOtwartaNaSerwerzeNieJestZastepowana) {
             EXPECT_EQ(Wlasciciel(biezaca.Sciezka()).Wezel, przed.Wezel);
             program.Connected(false);
         })
-        .Info(kUdane);
+        .Info(kUdane)
+        .Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz());
 
-    EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), CzytajPlik(FProgram->Rozpakowanie() + "/FIRMA.fdb"));
+    ASSERT_TRUE(FRobocze.count("FIRMA.fdb"));
+    EXPECT_EQ(Skrot(FProgram->Baza(), "FIRMA.fdb"), FRobocze["FIRMA.fdb"]);
     const TWlasciciel po = Wlasciciel(Baza("FIRMA.fdb"));
     EXPECT_NE(po.Wezel, przed.Wezel);
     EXPECT_EQ(po.Uzytkownik, przed.Uzytkownik);

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +77,24 @@ protected:
 
     std::string Baza(const std::string& nazwa) const { return FProgram->Baza() + "/" + nazwa; }
 
+    // What the user does before closing the verdict: keep the working files
+    // (Temp/Baza) as they stand then in FRobocze, for they are gone after it.
+    std::function<void()> ZapamietajRobocze() {
+        return [this] { FRobocze = Zawartosc(FProgram->Rozpakowanie()); };
+    }
+    // The SHA-256 of `plik` in `katalog` (empty when it is not there), to
+    // compare with FRobocze.
+    static std::string Skrot(const std::string& katalog, const std::string& plik) {
+        const auto pliki = Zawartosc(katalog);
+        const auto p = pliki.find(plik);
+        return p == pliki.end() ? std::string() : p->second;
+    }
+    // Nothing is left in Temp/Baza after a run (the directory itself may stay).
+    bool RoboczePuste() const {
+        const std::string k = FProgram->Rozpakowanie();
+        return !std::filesystem::exists(k) || std::filesystem::is_empty(k);
+    }
+
     TSkrypt FSkrypt;
     TPostepySkryptu FPostepy{FSkrypt};
     TPytaniaSkryptu FPytania{FSkrypt};
@@ -82,6 +103,7 @@ protected:
     TWidokZapisujacy FWidok;
     std::unique_ptr<TProgramOdtwarzania> FProgram;
     std::unique_ptr<TGlowna> FGlowna;
+    std::map<std::string, std::string> FRobocze;  // see ZapamietajRobocze
 };
 
 // The overwrite warning for the company `klucz`, naming the database file

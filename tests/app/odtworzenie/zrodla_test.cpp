@@ -21,14 +21,16 @@ TEST_F(Odtworzenie, KopiaAutomatycznaZipDoFirmy) {
     ZapiszKopie(Program().Arch(1) + "/2008_10", {},
                 ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    FSkrypt.Info(kUdane);
+    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp pokazany: ",
                                     "Postęp zamknięty", "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA",
                                     "Postęp zamknięty", Linia("Informacja", kUdane, "&OK")));
     EXPECT_THAT(FSkrypt.Przebieg(), Contains("Postęp: " + FProgram->Rozpakowanie() + "/FIRMA.gbk"));
-    EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), CzytajPlik(FProgram->Rozpakowanie() + "/FIRMA.fdb"));
+    ASSERT_TRUE(FRobocze.count("FIRMA.fdb"));
+    EXPECT_EQ(Skrot(FProgram->Baza(), "FIRMA.fdb"), FRobocze["FIRMA.fdb"]);
+    EXPECT_TRUE(RoboczePuste());
     // A new database file takes BAZA's group and 0660: the server opens it as
     // its own user, through the group.
     const TWlasciciel nowa = Wlasciciel(Baza("FIRMA.fdb"));
@@ -65,14 +67,15 @@ TEST_F(Odtworzenie, KvrWInnejLokalizacjiFirmaJuzZarejestrowana) {
     ZapiszKopie(FProgram->Katalog() + "/kopie", opis,
                 KvrKopii({{"BAZA\\FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii(opis)}}));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaWInnejLokalizacji, FProgram->Katalog() + "/kopie"));
-    FSkrypt.Info(kUdane);
+    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp: otwarte", "Postęp: zamknięte",
                                     "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA", "Postęp zamknięty",
                                     Linia("Informacja", kUdane, "&OK")));
     EXPECT_THAT(FSkrypt.Przebieg(), Contains("Postęp: tytuł Odtwarzanie z archiwum: FIRMA.kvp"));
-    EXPECT_TRUE(PlikIstnieje(FProgram->Rozpakowanie() + "/FIRMA.gbk"));
+    EXPECT_TRUE(FRobocze.count("FIRMA.gbk"));
+    EXPECT_TRUE(RoboczePuste());
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
     // Registered already with the same description: nothing added.
     EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR from FIRMA order by 1"),
