@@ -13,13 +13,16 @@
 #include "ui/okno_bledu_bazy.h"
 #include "ui/qt/ib_error_wnd.h"
 #include "ui/qt/okna_paka_qt.h"
+#include "ui/qt/kursor_qt.h"
+#include "ui/qt/watek_gui.h"
+#include "ui/kursor.h"
 
 namespace ramvel {
 
 void InstalujFrontQt() {
     static TKomunikatyQt komunikaty;
     UstawKomunikaty(&komunikaty);
-    UstawSygnalDzwiekowy([](uint32_t) { QApplication::beep(); });
+    UstawSygnalDzwiekowy([](uint32_t) { NaWatkuGui([] { QApplication::beep(); }); });
     UstawPostepy(&PostepyQt());
     UstawPytania(&PytaniaQt());
     static TZdarzeniaQt zdarzenia;
@@ -28,6 +31,8 @@ void InstalujFrontQt() {
     UstawWyborKatalogu(&wyborKatalogu);
     UstawOknoBleduBazy(&OknoBleduBazyQt());
     UstawOknaPaka(&OknaPakaQt());
+    static TKursorQt kursor;
+    UstawKursor(&kursor);
 }
 
 }  // namespace ramvel

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "ui/qt/animacja.h"
+#include "ui/qt/watek_gui.h"
 
 namespace ramvel {
 namespace {
@@ -26,11 +27,31 @@ QProgressBar* NowyPasek(QWidget* rodzic, const QRect& miejsce) {
     return pasek;
 }
 
+// The window as the logic holds it: every call, and the window's end, on the
+// GUI thread; the interrupt flag is read where the logic runs.
+class TPostepNaWatkuGui : public IPostep {
+public:
+    explicit TPostepNaWatkuGui(TfPostepOp* okno) : FOkno(okno) {}
+    void UstawTekst(const std::string& tekst) override { NaWatkuGui([&] { FOkno->UstawTekst(tekst); }); }
+    void UstawPozycje(int64_t pozycja) override { NaWatkuGui([&] { FOkno->UstawPozycje(pozycja); }); }
+    void UstawMaks(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaks(maks); }); }
+    void UstawMaksDodatkowy(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaksDodatkowy(maks); }); }
+    void UstawPrzerywalny(bool przerywalny) override { NaWatkuGui([&] { FOkno->UstawPrzerywalny(przerywalny); }); }
+    void Pokaz() override { NaWatkuGui([&] { FOkno->Pokaz(); }); }
+    void Zamknij() override { NaWatkuGui([&] { FOkno->Zamknij(); }); }
+    bool Przerwano() const override { return FOkno->Przerwano(); }
+
+private:
+    std::unique_ptr<TfPostepOp, TUsunNaWatkuGui> FOkno;
+};
+
 class TPostepyQt : public IPostepy {
 public:
     std::unique_ptr<IPostep> Utworz(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy,
                                     bool przerywalny, bool animacja, const std::string& tytul) override {
-        return std::make_unique<TfPostepOp>(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+        return std::make_unique<TPostepNaWatkuGui>(NaWatkuGui([&] {
+            return new TfPostepOp(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+        }));
     }
 };
 

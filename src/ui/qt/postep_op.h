@@ -2,6 +2,7 @@
 // The progress window of a long operation, as a small tool window that stays
 // on screen while the operation runs inside the handler that started it.
 #include <QWidget>
+#include <atomic>
 
 #include "ui/postep.h"
 
@@ -62,7 +63,7 @@ private:
     int NaPasek(int64_t wartosc) const;
 
     bool FPrzerywalny = false;
-    bool FPrzerwano = false;
+    std::atomic<bool> FPrzerwano = false;  // set on the GUI thread, read by the operation
     bool FAnimacja = false;
     bool FPytaOPrzerwanie = false;
     int64_t FSkala = 1;  // units of the main count per step of PB_main1
