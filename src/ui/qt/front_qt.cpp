@@ -18,6 +18,24 @@
 #include "ui/kursor.h"
 
 namespace ramvel {
+namespace {
+
+// Every window marks its focused control from the moment it shows, not only
+// after the first Tab: a message window answers Enter and Space with the
+// button that has the focus, and the user must see which one it is.
+class TZnaczenieFokusu : public QObject {
+protected:
+    bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
+        if (zdarzenie->type() == QEvent::Show && obiekt->isWidgetType()) {
+            auto* okno = static_cast<QWidget*>(obiekt);
+            if (okno->isWindow())
+                okno->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void InstalujFrontQt() {
     static TKomunikatyQt komunikaty;
@@ -33,6 +51,8 @@ void InstalujFrontQt() {
     UstawOknaPaka(&OknaPakaQt());
     static TKursorQt kursor;
     UstawKursor(&kursor);
+    static TZnaczenieFokusu znaczenieFokusu;
+    QCoreApplication::instance()->installEventFilter(&znaczenieFokusu);
 }
 
 }  // namespace ramvel

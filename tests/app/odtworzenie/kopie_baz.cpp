@@ -60,7 +60,7 @@ const std::string& DuzaKopiaBazyFirmy() {
 
 const std::string& DlugaKopiaBazyFirmy() {
     static const std::string kopia = [] {
-        std::vector<std::string> ddl = DdlFirmy(200000);
+        std::vector<std::string> ddl = DdlFirmy(600000);
         ddl.push_back("create index BLOKADA_ID on BLOKADA (ID)");
         ddl.push_back("create index BLOKADA_OPIS on BLOKADA (OPIS)");
         return Kopia(ddl);

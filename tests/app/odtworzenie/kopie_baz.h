@@ -15,7 +15,7 @@ inline constexpr const char* kDaneFirmy = "dane z kopii firmy";
 const std::string& KopiaBazyFirmy();
 // The same with 5000 rows more in BLOKADA, large enough to be cut in half.
 const std::string& DuzaKopiaBazyFirmy();
-// The same with 200000 rows more in BLOKADA and two indexes on them: a restore
+// The same with 600000 rows more in BLOKADA and two indexes on them: a restore
 // the server needs seconds for.
 const std::string& DlugaKopiaBazyFirmy();
 // A system database as the backup carries it: the company FIRMA (number 5,

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -97,7 +98,7 @@ struct TObserwacja {
 
 TObserwacja Obserwuj(TfGlowna& okno) {
     TObserwacja wynik;
-    QElapsedTimer praca, odOstatniego, odOkna;
+    QElapsedTimer praca, odOstatniego, odOkna, odZrzutu;
     praca.start();
     odOstatniego.start();
     QTimer zegar;
@@ -111,8 +112,13 @@ TObserwacja Obserwuj(TfGlowna& okno) {
             if (!odOkna.isValid())
                 odOkna.start();
             wynik.CzasOknaPostepuMs = odOkna.elapsed();
-            if (TekstNaEkranie(*postep->L_Opis))
-                wynik.TekstyNaEkranie.insert(postep->L_Opis->text().toStdString());
+            // A look at the screen now and then: the look itself costs the
+            // loop a few milliseconds.
+            if (!odZrzutu.isValid() || odZrzutu.elapsed() >= 100) {
+                odZrzutu.start();
+                if (TekstNaEkranie(*postep->L_Opis))
+                    wynik.TekstyNaEkranie.insert(postep->L_Opis->text().toStdString());
+            }
         }
         odOstatniego.restart();
     });
@@ -186,8 +192,12 @@ TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
 
         // A restore long enough to show the difference: a GUI thread that
         // did the work itself would stand still for all of it.
-        EXPECT_GE(obserwacja.CzasOknaPostepuMs, 1500);
-        EXPECT_LT(obserwacja.NajdluzszaPrzerwaMs, 200) << "praca trwała " << obserwacja.CzasPracyMs << " ms";
+        EXPECT_GE(obserwacja.CzasOknaPostepuMs, 2000);
+        EXPECT_LT(obserwacja.NajdluzszaPrzerwaMs, 200);
+        std::printf("odtworzenie %d: praca %lld ms, okna postępu %lld ms, najdłuższa przerwa pętli %lld ms\n",
+                    przebieg, static_cast<long long>(obserwacja.CzasPracyMs),
+                    static_cast<long long>(obserwacja.CzasOknaPostepuMs),
+                    static_cast<long long>(obserwacja.NajdluzszaPrzerwaMs));
         EXPECT_THAT(obserwacja.TekstyNaEkranie, Contains(HasSubstr("gbak")));
         EXPECT_TRUE(Element<QWidget>(okno, "panRodzKopii")->isVisible());
         EXPECT_TRUE(okno.isVisible());
