@@ -108,8 +108,9 @@ TfPostepOp::TfPostepOp(const std::string& tekst, int64_t maksGlowny, int64_t mak
 
 void TfPostepOp::UstawTekst(const std::string& tekst) {
     L_Opis->setText(QString::fromStdString(tekst));
-    // The operation keeps the event loop waiting: paint now, or the text would
-    // show only after it ends. The same goes for the animation.
+    // An operation run on the GUI thread itself keeps the event loop waiting:
+    // paint now, or the text would show only after it ends. The same goes for
+    // the animation. (One on the worker has the loop paint for it.)
     L_Opis->repaint();
     if (!Animate1->isHidden())
         Animate1->NastepnaKlatka();
@@ -166,8 +167,9 @@ void TfPostepOp::Pokaz() {
         show();
         raise();
         // Unlike the system this was drawn for, an X11 window is mapped and
-        // exposed through the event queue; without one pass over it nothing
-        // shows until the operation ends. User input stays queued.
+        // exposed through the event queue; for an operation on the GUI thread
+        // itself nothing would show until it ends without one pass over it.
+        // User input stays queued.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     repaint();

@@ -1,6 +1,8 @@
 #pragma once
 // The progress window of a long operation, as a small tool window that stays
-// on screen while the operation runs inside the handler that started it.
+// on screen while the operation runs inside the handler that started it. The
+// logic gets it through PostepyQt as a proxy that does every call on the GUI
+// thread (ui/qt/watek_gui.h).
 #include <QWidget>
 #include <atomic>
 
