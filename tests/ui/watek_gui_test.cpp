@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include "ui/postep.h"
 #include "ui/qt/front_qt.h"
 #include "ui/qt/postep_op.h"
+#include "ui/skrypt/skrypt.h"
 #include "ui/zdarzenia_okien.h"
 
 namespace ramvel {
@@ -103,6 +105,40 @@ TEST_F(WatekGui, OknoPostepuZWatkuRoboczegoZyjeNaWatkuGui) {
     EXPECT_EQ(tekst, "gbak: restoring table BLOKADA");
     // The worker let the window go: it was destroyed, on this thread.
     EXPECT_TRUE(okno.isNull());
+}
+
+// Escape in a progress window asks "Czy na pewno przerwać?" on the GUI
+// thread while the operation on the worker goes on; it may end, and destroy
+// its window, before the answer comes.
+TEST_F(WatekGui, OknoZnikaZanimPadnieOdpowiedzOPrzerwanie) {
+    std::atomic<int> etap = 0;
+    std::thread watek([&] {
+        auto postep = UtworzPostep("Dearchiwizacja bazy firmy: FIRMA", 0, 0, true);
+        postep->Pokaz();
+        etap = 1;
+        while (etap != 2)
+            std::this_thread::yield();
+        postep.reset();
+        etap = 3;
+    });
+    while (etap != 1)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QPointer<TfPostepOp> okno;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<TfPostepOp*>(w); o && o->isVisible() && o->BB_Przerwij->isVisible())
+            okno = o;
+    ASSERT_FALSE(okno.isNull());
+
+    TSkrypt skrypt;
+    skrypt.Pytanie(PYTANIE_O_PRZERWANIE, "&Tak").Potem([&] {
+        etap = 2;
+        while (etap != 3)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    okno->BB_Przerwij->click();
+    watek.join();
+    EXPECT_TRUE(okno.isNull());
+    EXPECT_THAT(skrypt.Bledy(), testing::IsEmpty());
 }
 
 TEST_F(WatekGui, KursorIKlawiszPrzerwaniaZWatkuRoboczego) {

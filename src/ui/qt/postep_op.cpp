@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -202,7 +203,12 @@ void TfPostepOp::Przerwij() {
     if (FPrzerwano || FPytaOPrzerwanie)
         return;
     FPytaOPrzerwanie = true;
+    // An operation on the worker goes on meanwhile and may end, and its
+    // window with it, before the question is answered.
+    const QPointer<TfPostepOp> okno(this);
     const bool przerwac = PotwierdzPrzerwanie();
+    if (!okno)
+        return;
     FPytaOPrzerwanie = false;
     if (przerwac) {
         FPrzerwano = true;

@@ -149,8 +149,9 @@ protected:
         FSkrypt = std::make_unique<TSkrypt>();
     }
     void TearDown() override {
-        if (FSkrypt)
+        if (FSkrypt) {
             EXPECT_THAT(FSkrypt->Bledy(), IsEmpty());
+        }
     }
 
     std::unique_ptr<TSkrypt> FSkrypt;
