@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,53 @@ TEST_F(GlownaQtKatalog, EnterIEscapeStronIFokusNaAkceptacji) {
     EXPECT_TRUE(okno.isVisible());
     Klawisz(Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(1), Qt::Key_Escape);
     EXPECT_FALSE(okno.isVisible());
+}
+
+// A value too long for its label is drawn smaller, and past that cut with
+// "…" and whole in its tooltip: the licence number can always be read.
+TEST_F(GlownaQtKatalog, DlugaWartoscDajeSiePrzeczytac) {
+    struct TPrzypadek {
+        const char* Licencja;
+        bool Calosc;  // shown whole, in a smaller face
+    } przypadki[] = {
+        {"Biuro Rachunkowe „Bilans” Łódź", true},
+        {"Spółdzielnia Mieszkaniowa i Biuro Rachunkowe „Bilans” w Łodzi, oddział Bałuty", false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Licencja);
+        testy::TKatalogTymczasowy kopie;
+        testy::ZapiszPlik(kopie / "FIRMA.zip", "PK\x05\x06");
+        testy::ZapiszPlik(kopie / "FIRMA.ini", testy::Opis({{"IloscDysk", "1"},
+                                                            {"NazwaSkr", "Firma"},
+                                                            {"PodKatalog", "FIRMA"},
+                                                            {"Id", "7"},
+                                                            {"Czas", "2008-11-03 9:05"},
+                                                            {"ProgramName", "MORVANTA_SQL"},
+                                                            {"Wersja", "2.1"},
+                                                            {"LicencjaNazwa", p.Licencja},
+                                                            {"LicencjaNr", "48213"},
+                                                            {"ArchiveExt", "zip"}}));
+        TfGlowna okno;
+        okno.show();
+        WybierzZrodlo(okno, 2);
+        Element<QLineEdit>(okno, "edPathInnaLok")->setText(QString::fromStdString(kopie.Sciezka()));
+        emit Element<QLineEdit>(okno, "edPathInnaLok")->textEdited(QString::fromStdString(kopie.Sciezka()));
+        FSkrypt.Info("Znaleziono kopię jednej firmy.");
+        Przycisk(okno, "Start")->click();
+        okno.DoczekajKoncaPracy();
+
+        const auto* licencja = Element<QLabel>(okno, "L_DaneLic");
+        const QString pelna = QString::fromUtf8(p.Licencja) + ", Nr = 48213";
+        EXPECT_LE(QFontMetrics(licencja->font()).horizontalAdvance(licencja->text()), licencja->width());
+        EXPECT_GE(licencja->font().pixelSize(), 9);
+        if (p.Calosc) {
+            EXPECT_EQ(licencja->text(), pelna);
+            EXPECT_TRUE(licencja->toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(licencja->text().endsWith(QChar(0x2026))) << licencja->text().toStdString();
+            EXPECT_EQ(licencja->toolTip(), pelna);
+        }
+    }
 }
 
 // While a handler's work runs the window refuses to close and a second click
