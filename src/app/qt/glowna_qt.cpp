@@ -89,6 +89,9 @@ TfGlowna::TfGlowna() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialo
     ZbudujStrone2();
     FLogika = std::make_unique<TGlowna>(*this, PlikUstawien());
     QCoreApplication::instance()->installEventFilter(&FBlokada);
+    // The keyboard starts on the chosen source, as in a radio group.
+    if (QAbstractButton* zrodlo = rgRodzKopii->checkedButton())
+        zrodlo->setFocus(Qt::OtherFocusReason);
     if (const QScreen* ekran = QApplication::primaryScreen())
         move(ekran->geometry().center() - QPoint(kSzerokosc / 2, FLogika->Forma().Wysokosc / 2));
 }
