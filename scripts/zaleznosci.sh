@@ -9,7 +9,7 @@ PAKIETY=(
   zlib1g-dev
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   libgtest-dev libgmock-dev
-  xvfb xauth
+  xvfb xauth openbox
 )
 if [[ "${RAMVEL_FUZZ_ZALEZNOSCI:-0}" == 1 ]]; then
   PAKIETY+=(clang libclang-rt-14-dev)

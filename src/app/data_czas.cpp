@@ -43,7 +43,15 @@ std::optional<double> KodujDateCzas(int rok, int miesiac, int dzien, int godzina
     return dni < 0 ? dni - czesc : dni + czesc;
 }
 
-QLocale RegionUzytkownika() { return QLocale::system(); }
+QLocale RegionDat(const QLocale& systemowy) {
+    // A system with no locale chosen (C, POSIX, nothing set) would put English
+    // month names into an otherwise Polish window.
+    if (systemowy.language() == QLocale::C)
+        return QLocale(QLocale::Polish, QLocale::Poland);
+    return systemowy;
+}
+
+QLocale RegionUzytkownika() { return RegionDat(QLocale::system()); }
 
 std::string TekstDatyCzasu(double czas, const QLocale& region) {
     if (!std::isfinite(czas) || std::fabs(czas) > 3.0e6)

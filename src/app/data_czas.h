@@ -13,8 +13,11 @@ namespace ramvel {
 // day is subtracted, so the fraction keeps meaning the time of day.
 std::optional<double> KodujDateCzas(int rok, int miesiac, int dzien, int godzina, int minuta);
 
-// The user's regional settings, as Qt reads them from LC_ALL, LC_TIME and LANG.
+// The user's regional settings, as Qt reads them from LC_ALL, LC_TIME and LANG;
+// Polish where they name no language (C or POSIX, or none set).
 QLocale RegionUzytkownika();
+// The region the dates are written in, given the system's.
+QLocale RegionDat(const QLocale& systemowy);
 
 // The short date, a blank and the long time; the time is left out at exactly
 // midnight. The long time is the region's without its time zone, which the

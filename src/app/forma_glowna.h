@@ -43,7 +43,7 @@ struct TFormaGlowna {
 class IWidokGlowny {
 public:
     virtual ~IWidokGlowny() = default;
-    // Draws the state at once (the flows run long without an event loop).
+    // Draws the state (the flows change it many times inside one handler).
     virtual void Odswiez(const TFormaGlowna& forma) = 0;
     // Closes the window, which ends the program.
     virtual void Zamknij() = 0;

@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
 
     QApplication aplikacja(argc, argv);
     QApplication::setApplicationName("Ramvel");
-    QApplication::setApplicationDisplayName("Ramvel");
     // Fixed-size windows are laid out for this face and size.
     QFont czcionka("DejaVu Sans");
     czcionka.setPixelSize(11);

@@ -3,14 +3,6 @@
 #include "ui/konsola/konsola.h"
 
 namespace ramvel {
-namespace {
-
-IKomunikaty*& Zainstalowane() {
-    static IKomunikaty* komunikaty = nullptr;
-    return komunikaty;
-}
-
-}  // namespace
 
 const char* NapisPrzycisku(TKomPrzycisk przycisk) {
     switch (przycisk) {
@@ -31,16 +23,9 @@ const char* TytulKomunikatu(TKomRodzaj rodzaj) {
     return "";
 }
 
-IKomunikaty& Komunikaty() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IKomunikaty& TFront<IKomunikaty>::Domyslny() {
     return Konsola().Komunikaty();
-}
-
-IKomunikaty* UstawKomunikaty(IKomunikaty* komunikaty) {
-    IKomunikaty* poprzednie = Zainstalowane();
-    Zainstalowane() = komunikaty;
-    return poprzednie;
 }
 
 TKomPrzycisk Komunikat(const std::string& tresc, const std::vector<TKomPrzycisk>& przyciski,

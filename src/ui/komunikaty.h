@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 enum class TKomPrzycisk : uint8_t { Tak = 0, Nie = 1, Anuluj = 2, OK = 3 };
@@ -24,11 +26,13 @@ public:
                                TKomPrzycisk domyslny, TKomRodzaj rodzaj) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IKomunikaty& Komunikaty();
-// Installs `komunikaty` (not owned; nullptr goes back to the terminal) and
-// returns the one it replaced.
-IKomunikaty* UstawKomunikaty(IKomunikaty* komunikaty);
+// The default front end: the terminal's.
+template <>
+IKomunikaty& TFront<IKomunikaty>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IKomunikaty& Komunikaty() { return TFront<IKomunikaty>::Biezacy(); }
+inline IKomunikaty* UstawKomunikaty(IKomunikaty* front) { return TFront<IKomunikaty>::Ustaw(front); }
 
 TKomPrzycisk Komunikat(const std::string& tresc, const std::vector<TKomPrzycisk>& przyciski,
                        TKomPrzycisk domyslny, TKomRodzaj rodzaj);

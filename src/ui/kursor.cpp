@@ -12,22 +12,12 @@ private:
     TKursor FBiezacy = TKursor::Normalny;
 };
 
-IKursor*& Zainstalowany() {
-    static IKursor* kursor = nullptr;
-    return kursor;
-}
-
 }  // namespace
 
-IKursor& Kursor() {
+template <>
+IKursor& TFront<IKursor>::Domyslny() {
     static TKursorBezOkien bezOkien;
-    return Zainstalowany() ? *Zainstalowany() : bezOkien;
-}
-
-IKursor* UstawKursor(IKursor* kursor) {
-    IKursor* poprzedni = Zainstalowany();
-    Zainstalowany() = kursor;
-    return poprzedni;
+    return bezOkien;
 }
 
 }  // namespace ramvel

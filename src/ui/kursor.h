@@ -1,5 +1,7 @@
 #pragma once
 // The mouse cursor of the program, as the front end shows it.
+#include "ui/front.h"
+
 namespace ramvel {
 
 enum class TKursor { Normalny, Klepsydra, StrzalkaZKlepsydra };
@@ -11,9 +13,13 @@ public:
     virtual TKursor Biezacy() const = 0;
 };
 
-// The front end's cursor; a plain record of the last setting until a window
-// system installs its own.
-IKursor& Kursor();
-IKursor* UstawKursor(IKursor* kursor);
+// The default: a plain record of the last setting, for a program without a
+// window system.
+template <>
+IKursor& TFront<IKursor>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IKursor& Kursor() { return TFront<IKursor>::Biezacy(); }
+inline IKursor* UstawKursor(IKursor* front) { return TFront<IKursor>::Ustaw(front); }
 
 }  // namespace ramvel

@@ -3,27 +3,12 @@
 #include "ui/konsola/okna_paka_konsoli.h"
 
 namespace ramvel {
-namespace {
 
-IOknaPaka*& Zainstalowane() {
-    static IOknaPaka* okna = nullptr;
-    return okna;
-}
-
-}  // namespace
-
-IOknaPaka& OknaPaka() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IOknaPaka& TFront<IOknaPaka>::Domyslny() {
     // Never destroyed, like the process terminal it writes to.
     static TOknaPakaKonsoli* konsoli = new TOknaPakaKonsoli(Konsola());
     return *konsoli;
-}
-
-IOknaPaka* UstawOknaPaka(IOknaPaka* okna) {
-    IOknaPaka* poprzednie = Zainstalowane();
-    Zainstalowane() = okna;
-    return poprzednie;
 }
 
 }  // namespace ramvel

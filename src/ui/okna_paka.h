@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 // One progress window, shown non-modally from its creation until it is
@@ -37,10 +39,12 @@ public:
     virtual void PokazListeBledow(const std::vector<std::string>& linie) = 0;
 };
 
-// The front end in use; the terminal's until another is installed.
-IOknaPaka& OknaPaka();
-// Installs `okna` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IOknaPaka* UstawOknaPaka(IOknaPaka* okna);
+// The default front end: the terminal's.
+template <>
+IOknaPaka& TFront<IOknaPaka>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IOknaPaka& OknaPaka() { return TFront<IOknaPaka>::Biezacy(); }
+inline IOknaPaka* UstawOknaPaka(IOknaPaka* front) { return TFront<IOknaPaka>::Ustaw(front); }
 
 }  // namespace ramvel

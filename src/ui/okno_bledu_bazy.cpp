@@ -3,27 +3,12 @@
 #include "ui/konsola/okno_bledu_bazy_konsoli.h"
 
 namespace ramvel {
-namespace {
 
-IOknoBleduBazy*& Zainstalowane() {
-    static IOknoBleduBazy* okno = nullptr;
-    return okno;
-}
-
-}  // namespace
-
-IOknoBleduBazy& OknoBleduBazy() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IOknoBleduBazy& TFront<IOknoBleduBazy>::Domyslny() {
     // Never destroyed, like the terminal it writes to.
     static auto* konsola = new TOknoBleduBazyKonsoli(Konsola());
     return *konsola;
-}
-
-IOknoBleduBazy* UstawOknoBleduBazy(IOknoBleduBazy* okno) {
-    IOknoBleduBazy* poprzednie = Zainstalowane();
-    Zainstalowane() = okno;
-    return poprzednie;
 }
 
 }  // namespace ramvel

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 // The window's caption; the scripted front end expects steps of this kind.
@@ -17,10 +19,12 @@ public:
     virtual void Pokaz(const std::string& tekst, const std::vector<std::string>& szczegoly) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IOknoBleduBazy& OknoBleduBazy();
-// Installs `okno` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IOknoBleduBazy* UstawOknoBleduBazy(IOknoBleduBazy* okno);
+// The default front end: the terminal's.
+template <>
+IOknoBleduBazy& TFront<IOknoBleduBazy>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IOknoBleduBazy& OknoBleduBazy() { return TFront<IOknoBleduBazy>::Biezacy(); }
+inline IOknoBleduBazy* UstawOknoBleduBazy(IOknoBleduBazy* front) { return TFront<IOknoBleduBazy>::Ustaw(front); }
 
 }  // namespace ramvel

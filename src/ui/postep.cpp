@@ -4,28 +4,13 @@
 #include "ui/konsola/postep_konsoli.h"
 
 namespace ramvel {
-namespace {
-
-IPostepy*& Zainstalowane() {
-    static IPostepy* postepy = nullptr;
-    return postepy;
-}
-
-}  // namespace
 
 const char* const TYTUL_POSTEPU = "Operacja w toku";
 const char* const PYTANIE_O_PRZERWANIE = "Czy na pewno przerwać?";
 
-IPostepy& Postepy() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IPostepy& TFront<IPostepy>::Domyslny() {
     return PostepyKonsoli();
-}
-
-IPostepy* UstawPostepy(IPostepy* postepy) {
-    IPostepy* poprzednie = Zainstalowane();
-    Zainstalowane() = postepy;
-    return poprzednie;
 }
 
 std::unique_ptr<IPostep> UtworzPostep(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy,

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 class IPostep {
@@ -44,11 +46,13 @@ public:
                                             bool przerywalny, bool animacja, const std::string& tytul) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IPostepy& Postepy();
-// Installs `postepy` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IPostepy* UstawPostepy(IPostepy* postepy);
+// The default front end: the terminal's.
+template <>
+IPostepy& TFront<IPostepy>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IPostepy& Postepy() { return TFront<IPostepy>::Biezacy(); }
+inline IPostepy* UstawPostepy(IPostepy* front) { return TFront<IPostepy>::Ustaw(front); }
 
 std::unique_ptr<IPostep> UtworzPostep(const std::string& tekst = "", int64_t maksGlowny = 0,
                                       int64_t maksDodatkowy = 0, bool przerywalny = false,

@@ -4,28 +4,13 @@
 #include "ui/konsola/pytanie_konsoli.h"
 
 namespace ramvel {
-namespace {
-
-IPytanie*& Zainstalowane() {
-    static IPytanie* pytania = nullptr;
-    return pytania;
-}
-
-}  // namespace
 
 const char* const SLOWO_POTWIERDZENIA = "TAK";
 const char* const INSTRUKCJA_POTWIERDZENIA = "Aby zaakceptować należy wpisać \"TAK\" w pole";
 
-IPytanie& Pytania() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IPytanie& TFront<IPytanie>::Domyslny() {
     return PytaniaKonsoli();
-}
-
-IPytanie* UstawPytania(IPytanie* pytania) {
-    IPytanie* poprzednie = Zainstalowane();
-    Zainstalowane() = pytania;
-    return poprzednie;
 }
 
 bool ZadajPytanie(const std::string& tytul, const std::string& tresc) { return Pytania().Zadaj(tytul, tresc); }

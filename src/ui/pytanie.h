@@ -3,6 +3,8 @@
 // as accepted only after the user has typed the word TAK.
 #include <string>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 class IPytanie {
@@ -13,11 +15,13 @@ public:
     virtual bool Zadaj(const std::string& tytul, const std::string& tresc) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IPytanie& Pytania();
-// Installs `pytania` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IPytanie* UstawPytania(IPytanie* pytania);
+// The default front end: the terminal's.
+template <>
+IPytanie& TFront<IPytanie>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IPytanie& Pytania() { return TFront<IPytanie>::Biezacy(); }
+inline IPytanie* UstawPytania(IPytanie* front) { return TFront<IPytanie>::Ustaw(front); }
 
 bool ZadajPytanie(const std::string& tytul, const std::string& tresc);
 

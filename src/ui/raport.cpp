@@ -3,25 +3,10 @@
 #include "ui/konsola/raport_konsoli.h"
 
 namespace ramvel {
-namespace {
 
-IRaport*& Zainstalowane() {
-    static IRaport* raporty = nullptr;
-    return raporty;
-}
-
-}  // namespace
-
-IRaport& Raporty() {
-    if (Zainstalowane())
-        return *Zainstalowane();
+template <>
+IRaport& TFront<IRaport>::Domyslny() {
     return RaportyKonsoli();
-}
-
-IRaport* UstawRaporty(IRaport* raporty) {
-    IRaport* poprzednie = Zainstalowane();
-    Zainstalowane() = raporty;
-    return poprzednie;
 }
 
 void PokazRaport(const std::string& tytul, const std::string& tresc) { Raporty().Pokaz(tytul, tresc); }

@@ -3,6 +3,8 @@
 // call that shows it and returns when the user is done with it.
 #include <string>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 class IRaport {
@@ -12,11 +14,13 @@ public:
     virtual void Pokaz(const std::string& tytul, const std::string& tresc) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IRaport& Raporty();
-// Installs `raporty` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IRaport* UstawRaporty(IRaport* raporty);
+// The default front end: the terminal's.
+template <>
+IRaport& TFront<IRaport>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IRaport& Raporty() { return TFront<IRaport>::Biezacy(); }
+inline IRaport* UstawRaporty(IRaport* raporty) { return TFront<IRaport>::Ustaw(raporty); }
 
 void PokazRaport(const std::string& tytul, const std::string& tresc);
 

@@ -4,27 +4,12 @@
 #include "ui/konsola/wybor_katalogu_konsoli.h"
 
 namespace ramvel {
-namespace {
 
-IWyborKatalogu*& Zainstalowany() {
-    static IWyborKatalogu* wybor = nullptr;
-    return wybor;
-}
-
-}  // namespace
-
-IWyborKatalogu& WyborKatalogu() {
-    if (Zainstalowany())
-        return *Zainstalowany();
+template <>
+IWyborKatalogu& TFront<IWyborKatalogu>::Domyslny() {
     // Never destroyed, like the terminal it talks to.
     static TWyborKataloguKonsoli* konsoli = new TWyborKataloguKonsoli(Konsola());
     return *konsoli;
-}
-
-IWyborKatalogu* UstawWyborKatalogu(IWyborKatalogu* wybor) {
-    IWyborKatalogu* poprzedni = Zainstalowany();
-    Zainstalowany() = wybor;
-    return poprzedni;
 }
 
 std::string WybierzKatalog(const std::string& katalogPoczatkowy, bool sprawdzaj, const std::string& opis,

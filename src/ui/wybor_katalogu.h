@@ -3,6 +3,8 @@
 // list and a directory tree.
 #include <string>
 
+#include "ui/front.h"
+
 namespace ramvel {
 
 class IWyborKatalogu {
@@ -15,11 +17,13 @@ public:
                                 const std::string& tytul) = 0;
 };
 
-// The front end in use; the terminal one until another is installed.
-IWyborKatalogu& WyborKatalogu();
-// Installs `wybor` (not owned; nullptr goes back to the terminal) and returns
-// the one it replaced.
-IWyborKatalogu* UstawWyborKatalogu(IWyborKatalogu* wybor);
+// The default front end: the terminal's.
+template <>
+IWyborKatalogu& TFront<IWyborKatalogu>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IWyborKatalogu& WyborKatalogu() { return TFront<IWyborKatalogu>::Biezacy(); }
+inline IWyborKatalogu* UstawWyborKatalogu(IWyborKatalogu* front) { return TFront<IWyborKatalogu>::Ustaw(front); }
 
 std::string WybierzKatalog(const std::string& katalogPoczatkowy, bool sprawdzaj, const std::string& opis,
                            const std::string& tytul);

@@ -3,24 +3,11 @@
 #include "ui/konsola/zdarzenia_konsoli.h"
 
 namespace ramvel {
-namespace {
 
-IZdarzeniaOkien*& Zainstalowane() {
-    static IZdarzeniaOkien* zdarzenia = nullptr;
-    return zdarzenia;
-}
-
-}  // namespace
-
-IZdarzeniaOkien& ZdarzeniaOkien() {
+template <>
+IZdarzeniaOkien& TFront<IZdarzeniaOkien>::Domyslny() {
     static TZdarzeniaKonsoli konsola;
-    return Zainstalowane() ? *Zainstalowane() : konsola;
-}
-
-IZdarzeniaOkien* UstawZdarzeniaOkien(IZdarzeniaOkien* zdarzenia) {
-    IZdarzeniaOkien* poprzednie = Zainstalowane();
-    Zainstalowane() = zdarzenia;
-    return poprzednie;
+    return konsola;
 }
 
 }  // namespace ramvel

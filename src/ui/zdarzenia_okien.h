@@ -1,7 +1,10 @@
 #pragma once
-// What a long job may ask of the front end while it runs on the one thread:
-// to handle the window messages that piled up, and whether the user asked to
-// stop (Escape in a window, Ctrl+C on a terminal).
+// What a long job may ask of the front end while it runs: to handle the
+// window messages that piled up (where the job runs on the thread of the
+// windows), and whether the user asked to stop (Escape in a window, Ctrl+C on
+// a terminal).
+#include "ui/front.h"
+
 namespace ramvel {
 
 class IZdarzeniaOkien {
@@ -17,11 +20,13 @@ public:
     virtual bool PrzerwanieWcisniete() = 0;
 };
 
-// The front end's handler; the terminal one (Ctrl+C) until another is installed.
-IZdarzeniaOkien& ZdarzeniaOkien();
-// Installs `zdarzenia` (not owned; nullptr goes back to the terminal) and
-// returns the one it replaced.
-IZdarzeniaOkien* UstawZdarzeniaOkien(IZdarzeniaOkien* zdarzenia);
+// The default front end: the terminal's.
+template <>
+IZdarzeniaOkien& TFront<IZdarzeniaOkien>::Domyslny();
+
+// The front end in use; installing one returns the one it replaced.
+inline IZdarzeniaOkien& ZdarzeniaOkien() { return TFront<IZdarzeniaOkien>::Biezacy(); }
+inline IZdarzeniaOkien* UstawZdarzeniaOkien(IZdarzeniaOkien* front) { return TFront<IZdarzeniaOkien>::Ustaw(front); }
 
 // Watches the stop key for its lifetime.
 class TNasluchPrzerwania {

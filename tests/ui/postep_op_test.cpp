@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -220,12 +221,19 @@ TEST_F(PostepOp, FrontQtTworzyTeOkna) {
     IPytanie* poprzedniePytania = UstawPytania(nullptr);
     InstalujFrontQt();
     EXPECT_EQ(&Pytania(), &PytaniaQt());
+    const QWidgetList przed = QApplication::topLevelWidgets();
     auto postep = UtworzPostep("Tekst", 10, 0, true, false, "");
-    auto* okno = dynamic_cast<TfPostepOp*>(postep.get());
-    ASSERT_NE(okno, nullptr);
+    QPointer<TfPostepOp> okno;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!przed.contains(w))
+            okno = qobject_cast<TfPostepOp*>(w);
+    ASSERT_FALSE(okno.isNull());
     EXPECT_EQ(okno->Wysokosc(), 130);
     EXPECT_EQ(okno->L_Opis->text(), QStringLiteral("Tekst"));
+    postep->UstawTekst("Dalej");
+    EXPECT_EQ(okno->L_Opis->text(), QStringLiteral("Dalej"));
     postep.reset();
+    EXPECT_TRUE(okno.isNull());
     UstawPostepy(poprzednie);
     UstawPytania(poprzedniePytania);
 }

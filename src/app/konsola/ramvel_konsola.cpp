@@ -84,25 +84,14 @@ void PokazListe(const std::string& tytul, const std::vector<std::string>& elemen
         out << "  " << (i + 1) << ") " << ZnakiWidoczne(elementy[i]) << "\n";
 }
 
-// Restores the front end that was in use when the terminal run ends.
-class TKomunikatyNaCzas {
-public:
-    explicit TKomunikatyNaCzas(IKomunikaty& komunikaty) : FPoprzednie(UstawKomunikaty(&komunikaty)) {}
-    ~TKomunikatyNaCzas() { UstawKomunikaty(FPoprzednie); }
-
-private:
-    IKomunikaty* FPoprzednie;
-};
-
 // Reports go to the terminal's output for the run.
 class TRaportyNaCzas {
 public:
-    explicit TRaportyNaCzas(std::ostream& wyjscie) : FRaporty(wyjscie), FPoprzednie(UstawRaporty(&FRaporty)) {}
-    ~TRaportyNaCzas() { UstawRaporty(FPoprzednie); }
+    explicit TRaportyNaCzas(std::ostream& wyjscie) : FRaporty(wyjscie) {}
 
 private:
     TRaportyKonsoli FRaporty;
-    IRaport* FPoprzednie;
+    TUstawionyFront<IRaport> FUstawiony{FRaporty};
 };
 
 // The nightly check: the newest backup of each company (or of `firma` alone
@@ -206,7 +195,7 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
 
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie) {
     TKonsola konsola(wejscie, wyjscie);
-    TKomunikatyNaCzas komunikaty(konsola.Komunikaty());
+    TUstawionyFront<IKomunikaty> komunikaty(konsola.Komunikaty());
     int wynik = 1;
     try {
         wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);

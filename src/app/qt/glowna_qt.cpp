@@ -14,10 +14,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <QFontInfo>
+#include <QFontMetrics>
 
 #include "app/glowna.h"
 #include "app/obsluga.h"
 #include "platform/srodowisko.h"
+#include "ui/qt/watek_gui.h"
 
 namespace ramvel {
 namespace {
@@ -35,6 +38,32 @@ QFont CzcionkaArial(int piksele) {
 void UstawTekstBezSygnalu(QLineEdit* pole, const std::string& tekst) {
     if (pole->text() != Q(tekst))
         pole->setText(Q(tekst));
+}
+
+// The source pictures are drawn at 32 × 32 even where the style has only
+// smaller ones.
+QPixmap Obrazek32(const QIcon& ikona) {
+    QPixmap obrazek = ikona.pixmap(32, 32);
+    if (obrazek.width() < 32 && !obrazek.isNull())
+        obrazek = obrazek.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return obrazek;
+}
+
+// A value that does not fit its label in the window's font is drawn smaller,
+// down to a size still easy to read; beyond that it is cut with "…" and the
+// whole value is the label's tooltip.
+void UstawWartosc(QLabel* etykieta, const std::string& tekst) {
+    constexpr int kNajmniejszaCzcionka = 9;
+    const QString wartosc = Q(tekst);
+    QFont czcionka = etykieta->font();
+    czcionka.setPixelSize(QFontInfo(QApplication::font()).pixelSize());
+    while (QFontMetrics(czcionka).horizontalAdvance(wartosc) > etykieta->width() &&
+           czcionka.pixelSize() > kNajmniejszaCzcionka)
+        czcionka.setPixelSize(czcionka.pixelSize() - 1);
+    etykieta->setFont(czcionka);
+    const QString widoczna = QFontMetrics(czcionka).elidedText(wartosc, Qt::ElideRight, etykieta->width());
+    etykieta->setText(widoczna);
+    etykieta->setToolTip(widoczna == wartosc ? QString() : wartosc);
 }
 
 void UstawListe(QComboBox* lista, const std::vector<std::string>& elementy, int wybrany) {
@@ -59,15 +88,64 @@ TfGlowna::TfGlowna() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialo
     ZbudujStrone1();
     ZbudujStrone2();
     FLogika = std::make_unique<TGlowna>(*this, PlikUstawien());
+    QCoreApplication::instance()->installEventFilter(&FBlokada);
+    // The keyboard starts on the chosen source, as in a radio group.
+    if (QAbstractButton* zrodlo = rgRodzKopii->checkedButton())
+        zrodlo->setFocus(Qt::OtherFocusReason);
     if (const QScreen* ekran = QApplication::primaryScreen())
         move(ekran->geometry().center() - QPoint(kSzerokosc / 2, FLogika->Forma().Wysokosc / 2));
 }
 
-TfGlowna::~TfGlowna() = default;
+TfGlowna::~TfGlowna() { DoczekajKoncaPracy(); }
 
 void TfGlowna::Obsluz(const std::function<void()>& akcja) {
-    if (!FOdswiezanie)
+    if (!FOdswiezanie && !FPracuje)
         ObsluzZdarzenie(akcja);
+}
+
+void TfGlowna::ObsluzWTle(std::function<void()> akcja) {
+    if (FOdswiezanie || FPracuje)
+        return;
+    FPracuje = true;
+    FPraca = std::thread([this, akcja = std::move(akcja)] {
+        ObsluzZdarzenie(akcja);
+        QMetaObject::invokeMethod(this, [this] { KoniecPracy(); }, Qt::QueuedConnection);
+    });
+}
+
+void TfGlowna::KoniecPracy() {
+    FPraca.join();
+    FPracuje = false;
+    if (FZamknijPoPracy)
+        close();
+}
+
+void TfGlowna::DoczekajKoncaPracy() {
+    // The worker may be waiting for a window on this thread: keep the events
+    // running until it has ended and KoniecPracy has joined it.
+    while (FPracuje)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool TfGlowna::TBlokada::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
+    if (!FOkno.FPracuje)
+        return false;
+    switch (zdarzenie->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            // The flow owns the window's state while it runs: nothing typed or
+            // clicked on the window may change it meanwhile.
+            const auto* widzet = qobject_cast<const QWidget*>(obiekt);
+            return widzet && widzet->window() == &FOkno;
+        }
+        default:
+            return false;
+    }
 }
 
 void TfGlowna::ZbudujStrone1() {
@@ -86,7 +164,7 @@ void TfGlowna::ZbudujStrone1() {
         element->setGeometry(14, 24 + i * 26, 300, 20);
         rgRodzKopii->addButton(element, i);
         imgKopia[i] = new QLabel(panRodzKopii);
-        imgKopia[i]->setPixmap(style()->standardIcon(obrazki[i]).pixmap(32, 32));
+        imgKopia[i]->setPixmap(Obrazek32(style()->standardIcon(obrazki[i])));
         imgKopia[i]->setGeometry(10, 16 + i * 26, 32, 32);
     }
     connect(rgRodzKopii, &QButtonGroup::idClicked, this, [this](int id) { Obsluz([&] { FLogika->rgRodzKopiiClick(id); }); });
@@ -100,12 +178,13 @@ void TfGlowna::ZbudujStrone1() {
     slbtnInnaLok = new QToolButton(panRodzKopii);
     slbtnInnaLok->setText("...");
     slbtnInnaLok->setGeometry(358, 124, 22, 22);
-    connect(slbtnInnaLok, &QToolButton::clicked, this, [this] { Obsluz([&] { FLogika->slbtnInnaLokClick(); }); });
+    connect(slbtnInnaLok, &QToolButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->slbtnInnaLokClick(); }); });
 
     btnStart = new QPushButton("Start", panRodzKopii);
+    btnStart->setObjectName("btnStart");
     btnStart->setGeometry(212, 154, 80, 25);
     btnStart->setDefault(true);
-    connect(btnStart, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnStartClick(); }); });
+    connect(btnStart, &QPushButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->btnStartClick(); }); });
     btnAnuluj = new QPushButton(QString::fromUtf8("Wyjście"), panRodzKopii);
     btnAnuluj->setGeometry(300, 154, 80, 25);
     connect(btnAnuluj, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnAnulujClick(); }); });
@@ -169,7 +248,7 @@ void TfGlowna::ZbudujStrone2() {
     slBtnRozpakuj = new QToolButton(gbRozpakuj);
     slBtnRozpakuj->setText("...");
     slBtnRozpakuj->setGeometry(336, 49, 22, 22);
-    connect(slBtnRozpakuj, &QToolButton::clicked, this, [this] { Obsluz([&] { FLogika->slBtnRozpakujClick(); }); });
+    connect(slBtnRozpakuj, &QToolButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->slBtnRozpakujClick(); }); });
 
     btnCofnij = new QPushButton(QString::fromUtf8("Wróć"), panOdtworz);
     btnCofnij->setGeometry(124, 376, 80, 25);
@@ -178,7 +257,7 @@ void TfGlowna::ZbudujStrone2() {
     btnOdtworz->setObjectName("btnOdtworz");
     btnOdtworz->setGeometry(212, 376, 80, 25);
     btnOdtworz->setDefault(true);
-    connect(btnOdtworz, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnOdtworzClick(); }); });
+    connect(btnOdtworz, &QPushButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->btnOdtworzClick(); }); });
     btnWyjscie = new QPushButton(QString::fromUtf8("Wyjście"), panOdtworz);
     btnWyjscie->setGeometry(300, 376, 80, 25);
     connect(btnWyjscie, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnAnulujClick(); }); });
@@ -186,10 +265,14 @@ void TfGlowna::ZbudujStrone2() {
     btnSprawdz = new QPushButton(QString::fromUtf8("Sprawdź kopię"), panOdtworz);
     btnSprawdz->setObjectName("btnSprawdz");
     btnSprawdz->setGeometry(10, 376, 106, 25);
-    connect(btnSprawdz, &QPushButton::clicked, this, [this] { Obsluz([&] { FLogika->btnSprawdzClick(); }); });
+    connect(btnSprawdz, &QPushButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->btnSprawdzClick(); }); });
 }
 
 void TfGlowna::Odswiez(const TFormaGlowna& f) {
+    NaWatkuGui([&] { Narysuj(f); });
+}
+
+void TfGlowna::Narysuj(const TFormaGlowna& f) {
     FOdswiezanie = true;
     setWindowTitle(Q(f.Tytul));
     panRodzKopii->setVisible(f.Strona == 1);
@@ -206,12 +289,12 @@ void TfGlowna::Odswiez(const TFormaGlowna& f) {
 
     UstawListe(cmbKopie, f.Firmy, f.WybranaFirma);
     UstawListe(cmbDataKopii, f.Kopie, f.WybranaKopia);
-    labIdent->setText(Q(f.Ident));
-    labOpis->setText(Q(f.Opis));
-    labDataCzas->setText(Q(f.DataCzas));
-    labIlDysk->setText(Q(f.IlDysk));
-    L_DaneLic->setText(Q(f.DaneLic));
-    L_DaneProg->setText(Q(f.DaneProg));
+    UstawWartosc(labIdent, f.Ident);
+    UstawWartosc(labOpis, f.Opis);
+    UstawWartosc(labDataCzas, f.DataCzas);
+    UstawWartosc(labIlDysk, f.IlDysk);
+    UstawWartosc(L_DaneLic, f.DaneLic);
+    UstawWartosc(L_DaneProg, f.DaneProg);
     cbAccept->setChecked(f.Akceptacja);
     rbRozpakDoFirmy->setChecked(f.RozpakDoFirmy);
     rpRozpakWInne->setChecked(!f.RozpakDoFirmy);
@@ -223,17 +306,54 @@ void TfGlowna::Odswiez(const TFormaGlowna& f) {
     btnWyjscie->setEnabled(!f.PrzyciskiZablokowane);
     btnSprawdz->setEnabled(!f.PrzyciskiZablokowane);
     FOdswiezanie = false;
-    // The flows run long inside one handler; show their changes now.
-    repaint();
 }
 
-void TfGlowna::Zamknij() { close(); }
+void TfGlowna::Zamknij() {
+    // A flow on the worker closes the window once it has ended.
+    NaWatkuGui([this] {
+        if (FPracuje)
+            FZamknijPoPracy = true;
+        else
+            close();
+    });
+}
 
-void TfGlowna::FokusNaPathInnaLok() { edPathInnaLok->setFocus(); }
+void TfGlowna::FokusNaAkceptacji() {
+    NaWatkuGui([this] { cbAccept->setFocus(Qt::OtherFocusReason); });
+}
+
+void TfGlowna::FokusNaPathInnaLok() {
+    NaWatkuGui([this] { edPathInnaLok->setFocus(Qt::OtherFocusReason); });
+}
 
 void TfGlowna::closeEvent(QCloseEvent* zdarzenie) {
+    // The flow on the worker still uses the window and the settings.
+    if (FPracuje) {
+        zdarzenie->ignore();
+        return;
+    }
     FLogika->FormClose();
     zdarzenie->accept();
+}
+
+void TfGlowna::keyPressEvent(QKeyEvent* zdarzenie) {
+    // A plain window has no default or cancel button of its own: Enter from
+    // any control presses the focused button or else the page's default one,
+    // Escape the page's cancel button.
+    const bool strona1 = panRodzKopii->isVisible();
+    QPushButton* przycisk = nullptr;
+    if (zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter) {
+        przycisk = qobject_cast<QPushButton*>(focusWidget());
+        if (!przycisk)
+            przycisk = strona1 ? btnStart : btnOdtworz;
+    } else if (zdarzenie->key() == Qt::Key_Escape) {
+        przycisk = strona1 ? btnAnuluj : btnCofnij;
+    }
+    if (przycisk && przycisk->isVisible() && przycisk->isEnabled()) {
+        przycisk->click();
+        return;
+    }
+    QWidget::keyPressEvent(zdarzenie);
 }
 
 bool TfGlowna::eventFilter(QObject* obiekt, QEvent* zdarzenie) {

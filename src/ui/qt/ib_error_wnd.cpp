@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/qt/watek_gui.h"
+
 namespace ramvel {
 namespace {
 
@@ -145,12 +147,14 @@ TfIbErrorWnd& TOknoBleduBazyQt::Okno() {
 }
 
 void TOknoBleduBazyQt::Pokaz(const std::string& tekst, const std::vector<std::string>& szczegoly) {
-    QStringList linie;
-    for (const auto& linia : szczegoly)
-        linie << ZwyklymiLiniami(linia);
-    TfIbErrorWnd& okno = Okno();
-    okno.Wypelnij(ZwyklymiLiniami(tekst), linie);
-    okno.exec();
+    NaWatkuGui([&] {
+        QStringList linie;
+        for (const auto& linia : szczegoly)
+            linie << ZwyklymiLiniami(linia);
+        TfIbErrorWnd& okno = Okno();
+        okno.Wypelnij(ZwyklymiLiniami(tekst), linie);
+        okno.exec();
+    });
 }
 
 TOknoBleduBazyQt& OknoBleduBazyQt() {

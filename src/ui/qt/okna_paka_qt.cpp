@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/srodowisko.h"
+#include "ui/qt/watek_gui.h"
 
 namespace ramvel {
 namespace {
@@ -51,34 +52,51 @@ void UstawEtykiete(QLabel* etykieta, const std::string& tekst) {
     etykieta->repaint();
 }
 
+// Made, changed and destroyed on the GUI thread, whichever thread the engine
+// runs on.
 class TOknoPostepuQt : public IOknoPostepuPaka {
 public:
-    TOknoPostepuQt() {
-        FOkno.show();
-        FOkno.repaint();
+    TOknoPostepuQt()
+        : FOkno(NaWatkuGui([] {
+              auto* okno = new TfwinPak;
+              okno->show();
+              okno->repaint();
+              return okno;
+          })) {}
+    void UstawTytul(const std::string& tytul) override {
+        NaWatkuGui([&] { FOkno->setWindowTitle(Q(tytul)); });
     }
-    void UstawTytul(const std::string& tytul) override { FOkno.setWindowTitle(Q(tytul)); }
     bool NaEkranie() const override { return true; }
-    void UstawNazwePliku(const std::string& nazwa) override { UstawEtykiete(FOkno.L_fileName, nazwa); }
-    void UstawPasekPliku(int pozycja, int maksimum) override { UstawPasek(FOkno.PB_file, pozycja, maksimum); }
-    void UstawPasekCalosci(int pozycja, int maksimum) override { UstawPasek(FOkno.PB_all, pozycja, maksimum); }
-    void UstawProcent(const std::string& tekst) override { UstawEtykiete(FOkno.L_proc, tekst); }
-    void UstawCzasOdPoczatku(const std::string& tekst) override { UstawEtykiete(FOkno.L_elapsed, tekst); }
-    void UstawCzasDoKonca(const std::string& tekst) override { UstawEtykiete(FOkno.L_estimated, tekst); }
-    void UstawCzasCalkowity(const std::string& tekst) override { UstawEtykiete(FOkno.L_all, tekst); }
+    void UstawNazwePliku(const std::string& nazwa) override { ZmienEtykiete(FOkno->L_fileName, nazwa); }
+    void UstawPasekPliku(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_file, pozycja, maksimum); }
+    void UstawPasekCalosci(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_all, pozycja, maksimum); }
+    void UstawProcent(const std::string& tekst) override { ZmienEtykiete(FOkno->L_proc, tekst); }
+    void UstawCzasOdPoczatku(const std::string& tekst) override { ZmienEtykiete(FOkno->L_elapsed, tekst); }
+    void UstawCzasDoKonca(const std::string& tekst) override { ZmienEtykiete(FOkno->L_estimated, tekst); }
+    void UstawCzasCalkowity(const std::string& tekst) override { ZmienEtykiete(FOkno->L_all, tekst); }
     bool Anulowano() override {
-        // The engine never yields; a click on Anuluj arrives here, at most
+        // On a worker the GUI thread delivers the click by itself. An engine
+        // run on the GUI thread never yields: the click arrives here, at most
         // twenty times a second so that the extraction keeps its pace.
-        const uint32_t teraz = LicznikMs();
-        if (teraz - FOstatnio >= 50) {
-            FOstatnio = teraz;
-            QCoreApplication::processEvents();
+        if (NaWatkuGuiTeraz()) {
+            const uint32_t teraz = LicznikMs();
+            if (teraz - FOstatnio >= 50) {
+                FOstatnio = teraz;
+                QCoreApplication::processEvents();
+            }
         }
-        return FOkno.Anulowano;
+        return FOkno->Anulowano;
     }
 
 private:
-    TfwinPak FOkno;
+    static void ZmienEtykiete(QLabel* etykieta, const std::string& tekst) {
+        NaWatkuGui([&] { UstawEtykiete(etykieta, tekst); });
+    }
+    static void ZmienPasek(QProgressBar* pasek, int pozycja, int maksimum) {
+        NaWatkuGui([&] { UstawPasek(pasek, pozycja, maksimum); });
+    }
+
+    std::unique_ptr<TfwinPak, TUsunNaWatkuGui> FOkno;
     uint32_t FOstatnio = LicznikMs();
 };
 
@@ -86,8 +104,10 @@ class TOknaPakaQt : public IOknaPaka {
 public:
     std::unique_ptr<IOknoPostepuPaka> OtworzPostep() override { return std::make_unique<TOknoPostepuQt>(); }
     void PokazListeBledow(const std::vector<std::string>& linie) override {
-        TfwinPakError okno(linie);
-        okno.exec();
+        NaWatkuGui([&] {
+            TfwinPakError okno(linie);
+            okno.exec();
+        });
     }
 };
 

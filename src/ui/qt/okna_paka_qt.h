@@ -2,6 +2,7 @@
 // The archive engine's windows in Qt: the progress window TfwinPak and the
 // error list TfwinPakError. Controls carry their names as object names.
 #include <QDialog>
+#include <atomic>
 
 #include "ui/okna_paka.h"
 
@@ -14,7 +15,8 @@ class TfwinPak : public QDialog {
     Q_OBJECT
 public:
     explicit TfwinPak(QWidget* rodzic = nullptr);
-    bool Anulowano = false;
+    // Set by Anuluj on the GUI thread, read by the engine on its own.
+    std::atomic<bool> Anulowano = false;
 
     QLabel* Label1;
     QLabel* L_fileName;

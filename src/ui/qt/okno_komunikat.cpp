@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/srodowisko.h"
+#include "ui/qt/watek_gui.h"
 #include "ui/znaczniki.h"
 
 namespace ramvel {
@@ -305,9 +306,11 @@ bool TOknoKomunikat::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
 
 TKomPrzycisk TKomunikatyQt::Pokaz(const std::string& tresc, const std::vector<TKomPrzycisk>& przyciski,
                                   TKomPrzycisk domyslny, TKomRodzaj rodzaj) {
-    TOknoKomunikat okno(tresc, przyciski, domyslny, rodzaj, QApplication::activeWindow());
-    okno.exec();
-    return okno.Wynik();
+    return NaWatkuGui([&] {
+        TOknoKomunikat okno(tresc, przyciski, domyslny, rodzaj, QApplication::activeWindow());
+        okno.exec();
+        return okno.Wynik();
+    });
 }
 
 }  // namespace ramvel

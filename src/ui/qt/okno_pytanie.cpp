@@ -10,6 +10,8 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "ui/qt/watek_gui.h"
+
 namespace ramvel {
 namespace {
 
@@ -35,8 +37,10 @@ QFont CzcionkaPikseli(QFont czcionka, int piksele) {
 class TPytaniaQt : public IPytanie {
 public:
     bool Zadaj(const std::string& tytul, const std::string& tresc) override {
-        TfrmPytanie okno;
-        return okno.ZadajPytanie(tytul, tresc);
+        return NaWatkuGui([&] {
+            TfrmPytanie okno;
+            return okno.ZadajPytanie(tytul, tresc);
+        });
     }
 };
 

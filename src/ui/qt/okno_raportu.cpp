@@ -8,14 +8,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/qt/watek_gui.h"
+
 namespace ramvel {
 namespace {
 
 class TRaportyQt : public IRaport {
 public:
     void Pokaz(const std::string& tytul, const std::string& tresc) override {
-        TfRaport okno;
-        okno.Pokaz(tytul, tresc);
+        NaWatkuGui([&] {
+            TfRaport okno;
+            okno.Pokaz(tytul, tresc);
+        });
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <climits>
 
 #include "ui/qt/animacja.h"
+#include "ui/qt/watek_gui.h"
 
 namespace ramvel {
 namespace {
@@ -26,11 +28,31 @@ QProgressBar* NowyPasek(QWidget* rodzic, const QRect& miejsce) {
     return pasek;
 }
 
+// The window as the logic holds it: every call, and the window's end, on the
+// GUI thread; the interrupt flag is read where the logic runs.
+class TPostepNaWatkuGui : public IPostep {
+public:
+    explicit TPostepNaWatkuGui(TfPostepOp* okno) : FOkno(okno) {}
+    void UstawTekst(const std::string& tekst) override { NaWatkuGui([&] { FOkno->UstawTekst(tekst); }); }
+    void UstawPozycje(int64_t pozycja) override { NaWatkuGui([&] { FOkno->UstawPozycje(pozycja); }); }
+    void UstawMaks(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaks(maks); }); }
+    void UstawMaksDodatkowy(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaksDodatkowy(maks); }); }
+    void UstawPrzerywalny(bool przerywalny) override { NaWatkuGui([&] { FOkno->UstawPrzerywalny(przerywalny); }); }
+    void Pokaz() override { NaWatkuGui([&] { FOkno->Pokaz(); }); }
+    void Zamknij() override { NaWatkuGui([&] { FOkno->Zamknij(); }); }
+    bool Przerwano() const override { return FOkno->Przerwano(); }
+
+private:
+    std::unique_ptr<TfPostepOp, TUsunNaWatkuGui> FOkno;
+};
+
 class TPostepyQt : public IPostepy {
 public:
     std::unique_ptr<IPostep> Utworz(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy,
                                     bool przerywalny, bool animacja, const std::string& tytul) override {
-        return std::make_unique<TfPostepOp>(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+        return std::make_unique<TPostepNaWatkuGui>(NaWatkuGui([&] {
+            return new TfPostepOp(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+        }));
     }
 };
 
@@ -87,8 +109,9 @@ TfPostepOp::TfPostepOp(const std::string& tekst, int64_t maksGlowny, int64_t mak
 
 void TfPostepOp::UstawTekst(const std::string& tekst) {
     L_Opis->setText(QString::fromStdString(tekst));
-    // The operation keeps the event loop waiting: paint now, or the text would
-    // show only after it ends. The same goes for the animation.
+    // An operation run on the GUI thread itself keeps the event loop waiting:
+    // paint now, or the text would show only after it ends. The same goes for
+    // the animation. (One on the worker has the loop paint for it.)
     L_Opis->repaint();
     if (!Animate1->isHidden())
         Animate1->NastepnaKlatka();
@@ -145,8 +168,9 @@ void TfPostepOp::Pokaz() {
         show();
         raise();
         // Unlike the system this was drawn for, an X11 window is mapped and
-        // exposed through the event queue; without one pass over it nothing
-        // shows until the operation ends. User input stays queued.
+        // exposed through the event queue; for an operation on the GUI thread
+        // itself nothing would show until it ends without one pass over it.
+        // User input stays queued.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     repaint();
@@ -179,7 +203,12 @@ void TfPostepOp::Przerwij() {
     if (FPrzerwano || FPytaOPrzerwanie)
         return;
     FPytaOPrzerwanie = true;
+    // An operation on the worker goes on meanwhile and may end, and its
+    // window with it, before the question is answered.
+    const QPointer<TfPostepOp> okno(this);
     const bool przerwac = PotwierdzPrzerwanie();
+    if (!okno)
+        return;
     FPytaOPrzerwanie = false;
     if (przerwac) {
         FPrzerwano = true;

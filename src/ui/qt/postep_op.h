@@ -1,7 +1,10 @@
 #pragma once
 // The progress window of a long operation, as a small tool window that stays
-// on screen while the operation runs inside the handler that started it.
+// on screen while the operation runs inside the handler that started it. The
+// logic gets it through PostepyQt as a proxy that does every call on the GUI
+// thread (ui/qt/watek_gui.h).
 #include <QWidget>
+#include <atomic>
 
 #include "ui/postep.h"
 
@@ -62,7 +65,7 @@ private:
     int NaPasek(int64_t wartosc) const;
 
     bool FPrzerywalny = false;
-    bool FPrzerwano = false;
+    std::atomic<bool> FPrzerwano = false;  // set on the GUI thread, read by the operation
     bool FAnimacja = false;
     bool FPytaOPrzerwanie = false;
     int64_t FSkala = 1;  // units of the main count per step of PB_main1

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ui/qt/watek_gui.h"
+
 namespace ramvel {
 namespace {
 
@@ -213,9 +215,11 @@ bool TSelDir::UstawKatalog(const std::string& katalog) {
 
 std::string TWyborKataloguQt::Wybierz(const std::string& katalogPoczatkowy, bool sprawdzaj, const std::string& opis,
                                       const std::string& tytul) {
-    TSelDir okno(FNapedy());
-    okno.Przygotuj(katalogPoczatkowy, sprawdzaj, opis, tytul);
-    return okno.exec() == QDialog::Accepted ? okno.Nazwa() : katalogPoczatkowy;
+    return NaWatkuGui([&] {
+        TSelDir okno(FNapedy());
+        okno.Przygotuj(katalogPoczatkowy, sprawdzaj, opis, tytul);
+        return okno.exec() == QDialog::Accepted ? okno.Nazwa() : katalogPoczatkowy;
+    });
 }
 
 }  // namespace ramvel

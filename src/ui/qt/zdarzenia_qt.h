@@ -1,8 +1,10 @@
 #pragma once
-// The Qt program's handler: pending events are processed in place, and the
-// Escape key is watched through an application-wide event filter while a job
-// runs.
+// The Qt program's handler: the Escape key is watched through an
+// application-wide event filter while a job runs. A job on a worker leaves the
+// events to the GUI thread's own loop; one on the GUI thread processes them in
+// place.
 #include <QObject>
+#include <atomic>
 
 #include "ui/zdarzenia_okien.h"
 
@@ -22,9 +24,10 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 
 private:
-    int FZagniezdzenie = 0;
-    bool FTrzymany = false;
-    bool FNacisniety = false;
+    int FZagniezdzenie = 0;  // on the GUI thread only
+    // Written by the filter on the GUI thread, read by the job on its thread.
+    std::atomic<bool> FTrzymany = false;
+    std::atomic<bool> FNacisniety = false;
 };
 
 }  // namespace ramvel

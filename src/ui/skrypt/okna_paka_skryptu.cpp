@@ -57,9 +57,7 @@ private:
     bool FAnulowano = false;
 };
 
-TOknaPakaSkryptu::TOknaPakaSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt), FPoprzednie(UstawOknaPaka(this)) {}
-
-TOknaPakaSkryptu::~TOknaPakaSkryptu() { UstawOknaPaka(FPoprzednie); }
+TOknaPakaSkryptu::TOknaPakaSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 std::unique_ptr<IOknoPostepuPaka> TOknaPakaSkryptu::OtworzPostep() {
     ++FOtwarcia;

@@ -24,7 +24,6 @@ struct TStanOknaPaka {
 class TOknaPakaSkryptu : public IOknaPaka {
 public:
     explicit TOknaPakaSkryptu(TSkrypt& skrypt);
-    ~TOknaPakaSkryptu() override;
     TOknaPakaSkryptu(const TOknaPakaSkryptu&) = delete;
     TOknaPakaSkryptu& operator=(const TOknaPakaSkryptu&) = delete;
 
@@ -42,11 +41,11 @@ public:
 private:
     class TOknoPostepu;
     TSkrypt& FSkrypt;
-    IOknaPaka* FPoprzednie;
     TStanOknaPaka FStan;
     int FOtwarcia = 0;
     std::function<bool(const TStanOknaPaka&)> FAnulujGdy;
     std::function<void(const TStanOknaPaka&)> FPoZmianie;
+    TUstawionyFront<IOknaPaka> FUstawiony{*this};  // last: installs the finished object
 };
 
 }  // namespace ramvel

@@ -2,10 +2,7 @@
 
 namespace ramvel {
 
-TOknoBleduBazySkryptu::TOknoBleduBazySkryptu(TSkrypt& skrypt)
-    : FSkrypt(skrypt), FPoprzednie(UstawOknoBleduBazy(this)) {}
-
-TOknoBleduBazySkryptu::~TOknoBleduBazySkryptu() { UstawOknoBleduBazy(FPoprzednie); }
+TOknoBleduBazySkryptu::TOknoBleduBazySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 void TOknoBleduBazySkryptu::Pokaz(const std::string& tekst, const std::vector<std::string>& szczegoly) {
     FPokazane.push_back({tekst, szczegoly});

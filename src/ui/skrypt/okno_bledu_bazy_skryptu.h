@@ -19,7 +19,6 @@ class TOknoBleduBazySkryptu : public IOknoBleduBazy {
 public:
     // Installs itself for its lifetime.
     explicit TOknoBleduBazySkryptu(TSkrypt& skrypt);
-    ~TOknoBleduBazySkryptu() override;
     TOknoBleduBazySkryptu(const TOknoBleduBazySkryptu&) = delete;
     TOknoBleduBazySkryptu& operator=(const TOknoBleduBazySkryptu&) = delete;
 
@@ -30,8 +29,8 @@ public:
 
 private:
     TSkrypt& FSkrypt;
-    IOknoBleduBazy* FPoprzednie;
     std::vector<TPokazanyBladBazy> FPokazane;
+    TUstawionyFront<IOknoBleduBazy> FUstawiony{*this};  // last: installs the finished object
 };
 
 }  // namespace ramvel

@@ -58,9 +58,7 @@ private:
     std::shared_ptr<TStanPostepu> FStan;
 };
 
-TPostepySkryptu::TPostepySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) { FPoprzednie = UstawPostepy(this); }
-
-TPostepySkryptu::~TPostepySkryptu() { UstawPostepy(FPoprzednie); }
+TPostepySkryptu::TPostepySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 TPostepySkryptu& TPostepySkryptu::PrzerwijPrzy(std::string tekst) {
     FPrzerwania.push_back(std::move(tekst));

@@ -31,7 +31,6 @@ public:
     // Installs itself as the front end's progress windows until destroyed.
     // The windows it makes must not outlive it.
     explicit TPostepySkryptu(TSkrypt& skrypt);
-    ~TPostepySkryptu() override;
     TPostepySkryptu(const TPostepySkryptu&) = delete;
     TPostepySkryptu& operator=(const TPostepySkryptu&) = delete;
 
@@ -52,9 +51,9 @@ private:
     bool ZabierzPrzerwanie(const std::string& tekst);
 
     TSkrypt& FSkrypt;
-    IPostepy* FPoprzednie;
     std::vector<std::string> FPrzerwania;
     std::vector<std::shared_ptr<const TStanPostepu>> FOkna;
+    TUstawionyFront<IPostepy> FUstawiony{*this};  // last: installs the finished object
 };
 
 }  // namespace ramvel

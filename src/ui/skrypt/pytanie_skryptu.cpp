@@ -6,9 +6,7 @@ namespace ramvel {
 
 const char* const KROK_POTWIERDZENIA = "Potwierdzenie";
 
-TPytaniaSkryptu::TPytaniaSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) { FPoprzednie = UstawPytania(this); }
-
-TPytaniaSkryptu::~TPytaniaSkryptu() { UstawPytania(FPoprzednie); }
+TPytaniaSkryptu::TPytaniaSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 bool TPytaniaSkryptu::Zadaj(const std::string& tytul, const std::string& tresc) {
     // Unexpected, the dialog is left the way most users leave it: untyped, refused.

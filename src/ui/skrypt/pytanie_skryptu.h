@@ -13,7 +13,6 @@ class TPytaniaSkryptu : public IPytanie {
 public:
     // Installs itself as the front end's typed confirmation until destroyed.
     explicit TPytaniaSkryptu(TSkrypt& skrypt);
-    ~TPytaniaSkryptu() override;
     TPytaniaSkryptu(const TPytaniaSkryptu&) = delete;
     TPytaniaSkryptu& operator=(const TPytaniaSkryptu&) = delete;
 
@@ -21,7 +20,7 @@ public:
 
 private:
     TSkrypt& FSkrypt;
-    IPytanie* FPoprzednie;
+    TUstawionyFront<IPytanie> FUstawiony{*this};  // last: installs the finished object
 };
 
 extern const char* const KROK_POTWIERDZENIA;  // "Potwierdzenie"

@@ -4,10 +4,6 @@
 
 namespace ramvel {
 
-TRaportySkryptu::TRaportySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) { FPoprzednie = UstawRaporty(this); }
-
-TRaportySkryptu::~TRaportySkryptu() { UstawRaporty(FPoprzednie); }
-
 void TRaportySkryptu::Pokaz(const std::string& tytul, const std::string& tresc) {
     FSkrypt.Zapisz("Raport: " + tytul);
     FPokazane.push_back(tresc);

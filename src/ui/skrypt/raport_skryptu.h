@@ -13,10 +13,7 @@ class TSkrypt;
 class TRaportySkryptu : public IRaport {
 public:
     // Installs itself as the front end's report window until destroyed.
-    explicit TRaportySkryptu(TSkrypt& skrypt);
-    ~TRaportySkryptu() override;
-    TRaportySkryptu(const TRaportySkryptu&) = delete;
-    TRaportySkryptu& operator=(const TRaportySkryptu&) = delete;
+    explicit TRaportySkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
     void Pokaz(const std::string& tytul, const std::string& tresc) override;
 
@@ -25,8 +22,8 @@ public:
 
 private:
     TSkrypt& FSkrypt;
-    IRaport* FPoprzednie;
     std::vector<std::string> FPokazane;
+    TUstawionyFront<IRaport> FUstawiony{*this};  // last: installs the finished object
 };
 
 }  // namespace ramvel

@@ -2,10 +2,7 @@
 
 namespace ramvel {
 
-TWyborKataloguSkryptu::TWyborKataloguSkryptu(TSkrypt& skrypt)
-    : FSkrypt(skrypt), FPoprzedni(UstawWyborKatalogu(this)) {}
-
-TWyborKataloguSkryptu::~TWyborKataloguSkryptu() { UstawWyborKatalogu(FPoprzedni); }
+TWyborKataloguSkryptu::TWyborKataloguSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 std::string TWyborKataloguSkryptu::TekstKroku(const std::string& tytul, const std::string& opis,
                                               const std::string& katalogPoczatkowy) {

@@ -10,7 +10,6 @@ namespace ramvel {
 class TWyborKataloguSkryptu : public IWyborKatalogu {
 public:
     explicit TWyborKataloguSkryptu(TSkrypt& skrypt);
-    ~TWyborKataloguSkryptu() override;
     TWyborKataloguSkryptu(const TWyborKataloguSkryptu&) = delete;
     TWyborKataloguSkryptu& operator=(const TWyborKataloguSkryptu&) = delete;
 
@@ -22,7 +21,7 @@ public:
 
 private:
     TSkrypt& FSkrypt;
-    IWyborKatalogu* FPoprzedni;
+    TUstawionyFront<IWyborKatalogu> FUstawiony{*this};  // last: installs the finished object
 };
 
 }  // namespace ramvel

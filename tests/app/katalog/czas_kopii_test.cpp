@@ -60,5 +60,22 @@ TEST(TekstDatyCzasu, PółnocBezCzasu) {
     EXPECT_EQ(TekstDatyCzasu(-1.25, polski), "29.12.1899 06:00:00");
 }
 
+// Without a locale (LANG unset, C or POSIX) the dates are Polish like the
+// rest of the window; a locale the user chose is kept.
+TEST(TekstDatyCzasu, RegionBezUstawienJestPolski) {
+    const double czas = CzasKopii("2008-11-03 9:05");
+    struct TPrzypadek {
+        QLocale Systemowy;
+        const char* Tekst;
+    } przypadki[] = {
+        {QLocale::c(), "3.11.2008 09:05:00"},
+        {QLocale(QStringLiteral("POSIX")), "3.11.2008 09:05:00"},
+        {QLocale(QLocale::German, QLocale::Germany), "03.11.08 09:05:00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "11/3/08 9:05:00 AM"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(TekstDatyCzasu(czas, RegionDat(p.Systemowy)), p.Tekst) << p.Systemowy.name().toStdString();
+}
+
 }  // namespace
 }  // namespace ramvel

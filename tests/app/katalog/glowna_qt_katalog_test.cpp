@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +13,12 @@
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/qt/glowna_qt.h"
 #include "katalog/kopie_testowe.h"
 #include "platform/srodowisko.h"
+#include "ui/qt/watek_gui.h"
 #include "ui/skrypt/skrypt.h"
 #include "ui/skrypt/wybor_katalogu_skryptu.h"
 #include "wspolne/testy.h"
@@ -56,6 +59,14 @@ void Klawisz(QWidget* cel, int klawisz) {
     QApplication::sendEvent(cel, &nacisniecie);
 }
 
+// A key pressed and released, with the text it types.
+void Nacisnij(QWidget* cel, int klawisz, const QString& tekst) {
+    QKeyEvent nacisniecie(QEvent::KeyPress, klawisz, Qt::NoModifier, tekst);
+    QApplication::sendEvent(cel, &nacisniecie);
+    QKeyEvent puszczenie(QEvent::KeyRelease, klawisz, Qt::NoModifier, tekst);
+    QApplication::sendEvent(cel, &puszczenie);
+}
+
 class GlownaQtKatalog : public testing::Test {
 protected:
     GlownaQtKatalog() : FPoprzedniKatalog(KatalogProgramu()) {
@@ -87,6 +98,7 @@ TEST_F(GlownaQtKatalog, StartPokazujeStronę2ZKatalogiem) {
     WybierzZrodlo(okno, 1);
     FSkrypt.Info("Znaleziono kopię 3 firm.");
     Przycisk(okno, "Start")->click();
+    okno.DoczekajKoncaPracy();
 
     EXPECT_EQ(okno.height(), 412);
     EXPECT_FALSE(Element<QWidget>(okno, "panRodzKopii")->isVisible());
@@ -129,11 +141,13 @@ TEST_F(GlownaQtKatalog, F6OtwieraWybórKatalogu) {
     auto* zrodlo = Element<QLineEdit>(okno, "edPathInnaLok");
     FSkrypt.Oczekuj("Katalog", "Podaj katalog: Podaj katalog w którym jest kopia []", "/media/usb");
     Klawisz(zrodlo, Qt::Key_F6);
+    okno.DoczekajKoncaPracy();
     EXPECT_EQ(zrodlo->text(), "/media/usb");
 
     auto* cel = Element<QLineEdit>(okno, "edPathRozpakuj");
     FSkrypt.Oczekuj("Katalog", "Podaj katalog: Podaj katalog do którego odtworzyć dane []", "/dane");
     Klawisz(cel, Qt::Key_F6);
+    okno.DoczekajKoncaPracy();
     EXPECT_EQ(cel->text(), "/dane");
 }
 
@@ -145,8 +159,117 @@ TEST_F(GlownaQtKatalog, PustaŚcieżkaDostajeFokus) {
     Przycisk(okno, "Start")->setFocus();
     FSkrypt.Info("Podaj katalog źródłowy.");
     Przycisk(okno, "Start")->click();
+    okno.DoczekajKoncaPracy();
     EXPECT_EQ(QApplication::focusWidget(), Element<QLineEdit>(okno, "edPathInnaLok"));
     EXPECT_EQ(okno.height(), 210);
+}
+
+// Enter from any control presses the page's default button, Escape its
+// cancel button; the refused restore leaves the focus on the acceptance box,
+// where the space bar ticks it.
+TEST_F(GlownaQtKatalog, EnterIEscapeStronIFokusNaAkceptacji) {
+    testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Mazury", "Mazury", "2008-10-10 9:05");
+    TfGlowna okno;
+    okno.show();
+    QApplication::setActiveWindow(&okno);
+    WybierzZrodlo(okno, 1);
+    FSkrypt.Info("Znaleziono kopię jednej firmy.");
+    Klawisz(Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(1), Qt::Key_Return);
+    okno.DoczekajKoncaPracy();
+    ASSERT_EQ(okno.height(), 412);
+
+    auto* akceptacja = Element<QCheckBox>(okno, "cbAccept");
+    FSkrypt.Info("Zaakceptuj dane firmy.");
+    Klawisz(Element<QComboBox>(okno, "cmbKopie"), Qt::Key_Enter);
+    okno.DoczekajKoncaPracy();
+    EXPECT_EQ(QApplication::focusWidget(), akceptacja);
+    Nacisnij(QApplication::focusWidget(), Qt::Key_Space, " ");
+    EXPECT_TRUE(akceptacja->isChecked());
+
+    Klawisz(akceptacja, Qt::Key_Escape);
+    EXPECT_EQ(okno.height(), 210);
+    EXPECT_TRUE(okno.isVisible());
+    Klawisz(Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(1), Qt::Key_Escape);
+    EXPECT_FALSE(okno.isVisible());
+}
+
+// A value too long for its label is drawn smaller, and past that cut with
+// "…" and whole in its tooltip: the licence number can always be read.
+TEST_F(GlownaQtKatalog, DlugaWartoscDajeSiePrzeczytac) {
+    struct TPrzypadek {
+        const char* Licencja;
+        bool Calosc;  // shown whole, in a smaller face
+    } przypadki[] = {
+        {"Biuro Rachunkowe „Bilans” Łódź", true},
+        {"Spółdzielnia Mieszkaniowa i Biuro Rachunkowe „Bilans” w Łodzi, oddział Bałuty", false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Licencja);
+        testy::TKatalogTymczasowy kopie;
+        testy::ZapiszPlik(kopie / "FIRMA.zip", "PK\x05\x06");
+        testy::ZapiszPlik(kopie / "FIRMA.ini", testy::Opis({{"IloscDysk", "1"},
+                                                            {"NazwaSkr", "Firma"},
+                                                            {"PodKatalog", "FIRMA"},
+                                                            {"Id", "7"},
+                                                            {"Czas", "2008-11-03 9:05"},
+                                                            {"ProgramName", "MORVANTA_SQL"},
+                                                            {"Wersja", "2.1"},
+                                                            {"LicencjaNazwa", p.Licencja},
+                                                            {"LicencjaNr", "48213"},
+                                                            {"ArchiveExt", "zip"}}));
+        TfGlowna okno;
+        okno.show();
+        WybierzZrodlo(okno, 2);
+        Element<QLineEdit>(okno, "edPathInnaLok")->setText(QString::fromStdString(kopie.Sciezka()));
+        emit Element<QLineEdit>(okno, "edPathInnaLok")->textEdited(QString::fromStdString(kopie.Sciezka()));
+        FSkrypt.Info("Znaleziono kopię jednej firmy.");
+        Przycisk(okno, "Start")->click();
+        okno.DoczekajKoncaPracy();
+
+        const auto* licencja = Element<QLabel>(okno, "L_DaneLic");
+        const QString pelna = QString::fromUtf8(p.Licencja) + ", Nr = 48213";
+        EXPECT_LE(QFontMetrics(licencja->font()).horizontalAdvance(licencja->text()), licencja->width());
+        EXPECT_GE(licencja->font().pixelSize(), 9);
+        if (p.Calosc) {
+            EXPECT_EQ(licencja->text(), pelna);
+            EXPECT_TRUE(licencja->toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(licencja->text().endsWith(QChar(0x2026))) << licencja->text().toStdString();
+            EXPECT_EQ(licencja->toolTip(), pelna);
+        }
+    }
+}
+
+// While a handler's work runs the window refuses to close and a second click
+// starts nothing; a flow that closes the window closes it once it has ended.
+TEST_F(GlownaQtKatalog, PodczasPracyOknoNieZamykaSie) {
+    testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Mazury", "Mazury", "2008-10-10 9:05");
+    TfGlowna okno;
+    okno.show();
+    WybierzZrodlo(okno, 1);
+    bool pracowalo = false;
+    bool zamkniete = true;
+    FSkrypt.Info("Znaleziono kopię jednej firmy.").Potem([&] {
+        NaWatkuGui([&] {
+            pracowalo = okno.Pracuje();
+            zamkniete = okno.close();
+            Przycisk(okno, "Start")->click();
+        });
+    });
+    Przycisk(okno, "Start")->click();
+    okno.DoczekajKoncaPracy();
+    EXPECT_TRUE(pracowalo);
+    EXPECT_FALSE(zamkniete);
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(okno.height(), 412);
+
+    Przycisk(okno, QString::fromUtf8("Wróć"))->click();
+    std::filesystem::remove(FProgram / "baza.set");
+    FSkrypt.Info("Niewłaściwe miejsce uruchomienia programu. Nie można znależć katalogu danych.^"
+                 "Program zostanie zakończony.");
+    Przycisk(okno, "Start")->click();
+    okno.DoczekajKoncaPracy();
+    EXPECT_FALSE(okno.isVisible());
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ const std::string& DuzaKopiaBazyFirmy() {
     return kopia;
 }
 
+const std::string& DlugaKopiaBazyFirmy() {
+    static const std::string kopia = [] {
+        std::vector<std::string> ddl = DdlFirmy(600000);
+        ddl.push_back("create index BLOKADA_ID on BLOKADA (ID)");
+        ddl.push_back("create index BLOKADA_OPIS on BLOKADA (OPIS)");
+        return Kopia(ddl);
+    }();
+    return kopia;
+}
+
 const std::string& KopiaBazySystemowej() {
     static const std::string kopia = Kopia({
         "create table FIRMA (ID_FIRMA integer not null primary key, IDENTYFIKATOR varchar(20), OPIS varchar(60))",

@@ -18,6 +18,9 @@ const std::string& KopiaBazyFirmy();
 const std::string& BazaFirmy();
 // The same with 5000 rows more in BLOKADA, large enough to be cut in half.
 const std::string& DuzaKopiaBazyFirmy();
+// The same with 600000 rows more in BLOKADA and two indexes on them: a restore
+// the server needs seconds for.
+const std::string& DlugaKopiaBazyFirmy();
 // A system database as the backup carries it: the company FIRMA (number 5,
 // "Firma z kopii") and one user.
 const std::string& KopiaBazySystemowej();

@@ -2,8 +2,8 @@
 // The restore driven the way the main window drives it (Start, the company
 // and its backup, the acceptance box, Odtwórz), with every window of the
 // program scripted: messages and questions, the typed confirmation, the
-// progress windows, the archive engine's windows and the database error
-// window. The view records what the window would have drawn.
+// progress windows, the archive engine's windows, the database error window
+// and the directory picker. The view records what the window would have drawn.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,11 +19,7 @@
 #include "odtworzenie/archiwa_kopii.h"
 #include "odtworzenie/kopie_baz.h"
 #include "odtworzenie/program_odtwarzania.h"
-#include "ui/skrypt/okna_paka_skryptu.h"
-#include "ui/skrypt/okno_bledu_bazy_skryptu.h"
-#include "ui/skrypt/postep_skryptu.h"
-#include "ui/skrypt/pytanie_skryptu.h"
-#include "ui/skrypt/skrypt.h"
+#include "ui/skrypt/front_skryptu.h"
 
 namespace ramvel::testy {
 
@@ -95,11 +91,10 @@ protected:
         return !std::filesystem::exists(k) || std::filesystem::is_empty(k);
     }
 
-    TSkrypt FSkrypt;
-    TPostepySkryptu FPostepy{FSkrypt};
-    TPytaniaSkryptu FPytania{FSkrypt};
-    TOknaPakaSkryptu FOknaPaka{FSkrypt};
-    TOknoBleduBazySkryptu FOknoBledu{FSkrypt};
+    TFrontSkryptu FFront;
+    TSkrypt& FSkrypt = FFront.Skrypt;
+    TPostepySkryptu& FPostepy = FFront.Postepy;
+    TOknoBleduBazySkryptu& FOknoBledu = FFront.OknoBledu;
     TWidokZapisujacy FWidok;
     std::unique_ptr<TProgramOdtwarzania> FProgram;
     std::unique_ptr<TGlowna> FGlowna;

@@ -1,0 +1,71 @@
+#pragma once
+// The Qt windows live on the GUI thread; the flows that open them run on a
+// worker (TfGlowna starts them there), so that the window system is answered
+// and every window is painted while the work goes on. Every Qt implementation
+// of a ui/ interface therefore runs its body through NaWatkuGui:
+//
+//     TKomPrzycisk TKomunikatyQt::Pokaz(...) {
+//         return NaWatkuGui([&] { ...the body as it would run on the GUI thread... });
+//     }
+//
+// On the GUI thread (the windows' own calls, the tests of one window) the
+// body runs at once; from another thread it is queued to the GUI thread and
+// the caller waits for its result, or for its exception, which is raised
+// again in the caller. The GUI thread must keep its event loop running while
+// a worker may call: it never waits for the worker.
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace ramvel {
+
+// True on the thread of the QApplication, or while there is none.
+bool NaWatkuGuiTeraz();
+
+// Runs `zadanie` on the GUI thread and returns when it has run. It must not
+// throw; NaWatkuGui is the one to use.
+void WykonajNaWatkuGui(const std::function<void()>& zadanie);
+
+template <class F>
+std::invoke_result_t<F&> NaWatkuGui(F&& zadanie) {
+    using TWynik = std::invoke_result_t<F&>;
+    if (NaWatkuGuiTeraz())
+        return zadanie();
+    std::exception_ptr blad;
+    if constexpr (std::is_void_v<TWynik>) {
+        WykonajNaWatkuGui([&] {
+            try {
+                zadanie();
+            } catch (...) {
+                blad = std::current_exception();
+            }
+        });
+        if (blad)
+            std::rethrow_exception(blad);
+    } else {
+        std::optional<TWynik> wynik;
+        WykonajNaWatkuGui([&] {
+            try {
+                wynik.emplace(zadanie());
+            } catch (...) {
+                blad = std::current_exception();
+            }
+        });
+        if (blad)
+            std::rethrow_exception(blad);
+        return std::move(*wynik);
+    }
+}
+
+// A deleter for std::unique_ptr: a window made through NaWatkuGui is
+// destroyed on the GUI thread too, whichever thread lets it go.
+struct TUsunNaWatkuGui {
+    template <class T>
+    void operator()(T* obiekt) const {
+        NaWatkuGui([obiekt] { delete obiekt; });
+    }
+};
+
+}  // namespace ramvel
