@@ -3,6 +3,7 @@
 // buttons of both path boxes.
 #include "app/baza_lokalna.h"
 #include "app/glowna.h"
+#include "app/katalog_programu.h"
 #include "app/szczegoly_kopii.h"
 #include "app/szukaj_kopii.h"
 #include "app/zrodla_kopii.h"
@@ -28,7 +29,7 @@ void TGlowna::btnStartClick() { ZnajdzKopie(); }
 
 void TGlowna::ZnajdzKopie() {
     // baza.set is found the way Windows finds it: in any letter case.
-    const auto plikBazySet = ZnajdzPlikBezWielkosciLiter(PolaczSciezke(KatalogProgramu(), "baza.set"));
+    const auto plikBazySet = ZnajdzBazaSet();
     if (!plikBazySet) {
         KomunikatInfo("Niewłaściwe miejsce uruchomienia programu. Nie można znależć katalogu danych.^"
                       "Program zostanie zakończony.");

@@ -11,6 +11,7 @@
 #include "app/dyskietki.h"
 #include "app/glowna.h"
 #include "app/postep_zip.h"
+#include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
 #include "archive/paker.h"
 #include "db/kv_restore.h"
@@ -99,6 +100,8 @@ bool TOdtwarzanie::Odtworz() {
     } zamkniecie{*this, nullptr};
 
     const std::string rozpakowanie = KatalogRozpakowania();
+    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
+        return false;
     UtworzKatalog(rozpakowanie);
     UsunZawartoscKatalogu(rozpakowanie);
     UdostepnijSerwerowi(KatalogRoboczy());

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/glowna.h"
+#include "app/katalog_programu.h"
 #include "app/obsluga.h"
 #include "files/teksty.h"
 #include "platform/srodowisko.h"
@@ -134,7 +135,7 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     TKomunikatyNaCzas komunikaty(konsola.Komunikaty());
     TRozmowa rozmowa(konsola, wyjscie);
     TWidokKonsoli widok;
-    TGlowna glowna(widok, PlikUstawien());
+    TGlowna glowna(widok, UstawieniaProgramu());
     TFormaGlowna& forma = glowna.Forma();
     wyjscie << forma.Tytul << "\n";
 
@@ -152,8 +153,10 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     if (rodzaj == kKopiaWInnejLokalizacji)
         forma.PathInnaLok = !opcje.Sciezka.empty() ? opcje.Sciezka : rozmowa.Tekst("Katalog z kopiami", forma.PathInnaLok);
 
-    if (!ObsluzZdarzenie([&] { glowna.btnStartClick(); }) || forma.Strona != 2)
+    if (!ObsluzZdarzenie([&] { glowna.btnStartClick(); }) || forma.Strona != 2) {
+        wyjscie << PodpowiedzKataloguProgramu();
         return 1;
+    }
 
     // Page 2: the company and its backup.
     int firma = 0;

@@ -58,7 +58,7 @@ TfGlowna::TfGlowna() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialo
     setObjectName("fGlowna");
     ZbudujStrone1();
     ZbudujStrone2();
-    FLogika = std::make_unique<TGlowna>(*this, PlikUstawien());
+    FLogika = std::make_unique<TGlowna>(*this, UstawieniaProgramu());
     if (const QScreen* ekran = QApplication::primaryScreen())
         move(ekran->geometry().center() - QPoint(kSzerokosc / 2, FLogika->Forma().Wysokosc / 2));
 }
