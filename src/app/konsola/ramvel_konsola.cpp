@@ -11,6 +11,7 @@
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
+#include "ui/konsola/wybor_katalogu_konsoli.h"
 
 namespace ramvel {
 namespace {
@@ -86,6 +87,17 @@ private:
     IKomunikaty* FPoprzednie;
 };
 
+// The directory picker asks on the same streams as the messages.
+class TWyborKataloguNaCzas {
+public:
+    explicit TWyborKataloguNaCzas(TKonsola& konsola) : FWybor(konsola), FPoprzedni(UstawWyborKatalogu(&FWybor)) {}
+    ~TWyborKataloguNaCzas() { UstawWyborKatalogu(FPoprzedni); }
+
+private:
+    TWyborKataloguKonsoli FWybor;
+    IWyborKatalogu* FPoprzedni;
+};
+
 }  // namespace
 
 bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli& opcje, std::string& blad) {
@@ -133,6 +145,7 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie) {
     TKonsola konsola(wejscie, wyjscie);
     TKomunikatyNaCzas komunikaty(konsola.Komunikaty());
+    TWyborKataloguNaCzas wyborKatalogu(konsola);
     TRozmowa rozmowa(konsola, wyjscie);
     TWidokKonsoli widok;
     TGlowna glowna(widok, UstawieniaProgramu());
