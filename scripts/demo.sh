@@ -4,7 +4,8 @@
 #
 #   bash scripts/demo.sh [KATALOG]        (default /var/tmp/ramvel-demo)
 #
-#   KATALOG/baza.set                 local server, DATABASE_DIR=KATALOG/BAZA, DATABASE_FILE_EXT=.fdb
+#   KATALOG/baza.set                 local server, DATABASE_FILE_EXT=.fdb; no DATABASE_DIR, so
+#                                    the databases are in BAZA of whichever directory it lies in
 #   KATALOG/haslo_bazy               SYSKVR's password (0600), from scripts/firebird.sh
 #   KATALOG/ramvel.ini               Ramvel's settings: the automatic backups preselected
 #   KATALOG/BAZA/systemkv.fdb        system database: two users, no company registered yet
@@ -17,6 +18,8 @@
 # gone again. The .gbk files are real backups made by gbak through the server
 # from databases this script creates there; the KVR archives come from the
 # project's test-only packer (tests/narzedzia), the ZIP archives from zip.
+# A copy of the directory (cp -a, keeping the group and the password file's
+# rights) is an installation of its own: it restores into its own BAZA.
 # Needs root: the SYSKVR password is root's (scripts/firebird.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,12 +89,13 @@ zapisz_ini() {
 }
 
 zapisz_ustawienia() {
+  # Without DATABASE_DIR the database directory is BAZA in the program
+  # directory, wherever that is now.
   zapisz_ini "$KATALOG/baza.set" <<EOF
 [MAIN]
 REMOTE=0
 SERWER_NAME=$SERWER
 PROTOCOL_NAME=0
-DATABASE_DIR=$KATALOG/BAZA
 DATABASE_FILE_EXT=$ROZSZERZENIE
 EOF
   zapisz_ini "$KATALOG/ramvel.ini" <<EOF
