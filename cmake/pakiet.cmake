@@ -30,7 +30,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zespół Ramvel <ramvel@ramvel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "odtwarzanie danych firmy programu Morvanta PRO z kopii zapasowej")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Ramvel odtwarza dane jednej firmy programu Morvanta PRO z kopii zapasowej\n(archiwum KVR albo ZIP) przez lokalny serwer Firebird, w oknie albo w terminalu.")
+  "Ramvel odtwarza dane jednej firmy programu Morvanta PRO z kopii zapasowej\n(archiwum KVR albo ZIP) przez lokalny serwer Firebird, w oknie albo\nw terminalu.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
