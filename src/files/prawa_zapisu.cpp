@@ -61,8 +61,10 @@ std::optional<std::string> BrakPrawaZapisu(const std::string& katalog) {
     struct stat s{};
     if (stat(sprawdzany.c_str(), &s) != 0)
         return "Użytkownik " + kto + " nie może dotrzeć do katalogu " + sprawdzany + ": " + OpisOstatniegoBledu();
+    // A file where a directory should be is no matter of rights: creating
+    // the directory fails later and says so in its own words.
     if (!S_ISDIR(s.st_mode))
-        return sprawdzany + " nie jest katalogiem.";
+        return std::nullopt;
     if (access(sprawdzany.c_str(), W_OK | X_OK) == 0)
         return std::nullopt;
     if (errno == EROFS)

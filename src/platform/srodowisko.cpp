@@ -63,16 +63,9 @@ bool TenSamKatalog(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, blad);
 }
 
-// The user may write the program directory's settings there: the directory
-// lets them create and rename files, an existing file lets them write, and it
-// is not the executable's directory.
-bool UstawieniaWKataloguProgramu(const std::string& katalog) {
-    if (TenSamKatalog(katalog, std::filesystem::path(PlikProgramu()).parent_path().string()))
-        return false;
-    if (access(katalog.c_str(), W_OK | X_OK) != 0)
-        return false;
-    const std::string plik = katalog + "/ramvel.ini";
-    return access(plik.c_str(), F_OK) != 0 || access(plik.c_str(), W_OK) == 0;
+bool KatalogDoZapisu(const std::string& katalog) {
+    return !TenSamKatalog(katalog, std::filesystem::path(PlikProgramu()).parent_path().string()) &&
+           access(katalog.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
@@ -146,10 +139,13 @@ void ZapamietajKatalogProgramu(const std::string& katalog) {
     }
 }
 
+bool KatalogProgramuDoZapisu() { return KatalogDoZapisu(KatalogProgramu()); }
+
 std::string PlikUstawien() {
     const std::string katalog = KatalogProgramu();
-    if (UstawieniaWKataloguProgramu(katalog))
-        return katalog + "/ramvel.ini";
+    const std::string plik = katalog + "/ramvel.ini";
+    if (KatalogDoZapisu(katalog) && (access(plik.c_str(), F_OK) != 0 || access(plik.c_str(), W_OK) == 0))
+        return plik;
     return KatalogKonfiguracjiUzytkownika() + "/ramvel.ini";
 }
 

@@ -53,10 +53,15 @@ inline constexpr const char* kPlikKataloguSystemu = "/etc/ramvel/katalog";
 // Writes the user's setting; EBlad with a Polish message when it cannot.
 void ZapamietajKatalogProgramu(const std::string& katalog);
 
+// The user may create, rename and remove files in the program directory, and
+// it is not the executable's own directory (/usr/bin when installed), where
+// nothing is ever written. Where it is false, files of the user go to the
+// user's directories (platform/katalogi_uzytkownika.h).
+bool KatalogProgramuDoZapisu();
+
 // The program's settings file, "ramvel.ini": the program directory's own while
 // the user may write it; otherwise the one in the user's configuration
-// directory, which is then read first and written alone. Nothing is ever
-// written beside the executable (/usr/bin when installed).
+// directory, which is then read first and written alone.
 std::string PlikUstawien();
 // PlikUstawien() read over the program directory's file where they differ;
 // creates the user's configuration directory when its file is the one used.

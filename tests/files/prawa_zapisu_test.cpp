@@ -56,7 +56,7 @@ TEST(PrawaZapisu, PowodPodanyZanimCokolwiekZapisano) {
          "Użytkownik nobody jest właścicielem katalogu " + katalog / "wlasny" +
              ", ale prawa katalogu nie pozwalają mu w nim pisać."},
         {katalog / "otwarty/Temp/Baza", {}, ""},
-        {katalog / "plik", {}, katalog / "plik" + " nie jest katalogiem."},
+        {katalog / "plik/cel", {}, ""},
     };
     for (const auto& p : przypadki) {
         const std::string powod = testy::WykonajJako(uid, gid, p.Grupy, [&] {

@@ -168,10 +168,12 @@ protected:
 TEST_F(UstawieniaProgramuTest, KatalogProgramuDoZapisu) {
     if (geteuid() != 0)
         GTEST_SKIP() << "wymaga roota (katalog tymczasowy innego użytkownika)";
+    EXPECT_TRUE(KatalogProgramuDoZapisu());
     EXPECT_EQ(PlikUstawien(), FProgram / "ramvel.ini");
     EXPECT_EQ(UstawieniaProgramu().Zapasowa(), "");
     // Beside the executable nothing is written, even by root.
     UstawKatalogProgramu(std::filesystem::path(PlikProgramu()).parent_path().string());
+    EXPECT_FALSE(KatalogProgramuDoZapisu());
     EXPECT_EQ(PlikUstawien(), FKonfiguracja / "ramvel/ramvel.ini");
 }
 
@@ -184,7 +186,7 @@ TEST_F(UstawieniaProgramuTest, KatalogProgramuTylkoDoOdczytu) {
     chown(FKonfiguracja.Sciezka().c_str(), nikt->pw_uid, nikt->pw_gid);
     const std::string wynik = testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, {}, [] {
         TPlikIni ustawienia = UstawieniaProgramu();
-        std::string opis = ustawienia.Sciezka() + " nad " + ustawienia.Zapasowa() + ": " +
+        std::string opis = (KatalogProgramuDoZapisu() ? "do zapisu " : "") + ustawienia.Sciezka() + " nad " + ustawienia.Zapasowa() + ": " +
                            ustawienia.CzytajTekst("USTAWIENIA", "RodzOdtwarz");
         ustawienia.Zapisz("USTAWIENIA", "RodzOdtwarz", "1");
         return opis + " " + ustawienia.CzytajTekst("USTAWIENIA", "RodzOdtwarz") + " " +
