@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 using namespace std::string_literals;
 
@@ -54,25 +53,7 @@ TEST(Napedy, TablicaNapedowZUstawien) {
     UstawKatalogProgramu("");
 }
 
-// An environment variable of one test, put back at its end.
-class TZmiennaNaCzas {
-public:
-    TZmiennaNaCzas(const char* nazwa, const std::string& wartosc) : FNazwa(nazwa) {
-        if (const char* poprzednia = std::getenv(nazwa))
-            FPoprzednia = poprzednia;
-        setenv(nazwa, wartosc.c_str(), 1);
-    }
-    ~TZmiennaNaCzas() {
-        if (FPoprzednia)
-            setenv(FNazwa, FPoprzednia->c_str(), 1);
-        else
-            unsetenv(FNazwa);
-    }
-
-private:
-    const char* FNazwa;
-    std::optional<std::string> FPoprzednia;
-};
+using testy::TZmiennaNaCzas;
 
 TEST(Srodowisko, KatalogProgramuZParametru) {
     testy::TKatalogTymczasowy konfiguracja;

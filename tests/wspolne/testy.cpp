@@ -31,6 +31,19 @@ TKatalogTymczasowy::~TKatalogTymczasowy() {
     std::filesystem::remove_all(FSciezka, blad);
 }
 
+TZmiennaNaCzas::TZmiennaNaCzas(const char* nazwa, const std::string& wartosc) : FNazwa(nazwa) {
+    if (const char* poprzednia = std::getenv(nazwa))
+        FPoprzednia = poprzednia;
+    setenv(nazwa, wartosc.c_str(), 1);
+}
+
+TZmiennaNaCzas::~TZmiennaNaCzas() {
+    if (FPoprzednia)
+        setenv(FNazwa, FPoprzednia->c_str(), 1);
+    else
+        unsetenv(FNazwa);
+}
+
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty) {
     std::ofstream plik(sciezka, std::ios::binary | std::ios::trunc);
     plik.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));

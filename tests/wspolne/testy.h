@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ public:
 
 private:
     std::string FSciezka;
+};
+
+// An environment variable set for one test, put back as it was at its end.
+class TZmiennaNaCzas {
+public:
+    TZmiennaNaCzas(const char* nazwa, const std::string& wartosc);
+    ~TZmiennaNaCzas();
+    TZmiennaNaCzas(const TZmiennaNaCzas&) = delete;
+    TZmiennaNaCzas& operator=(const TZmiennaNaCzas&) = delete;
+
+private:
+    const char* FNazwa;
+    std::optional<std::string> FPoprzednia;
 };
 
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty);

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 
 #include "app/glowna.h"
@@ -167,22 +166,11 @@ TEST_F(ZnajdzKopie, PustaŚcieżkaInnejLokalizacji) {
 // The user's configuration directory of one test.
 class TKonfiguracjaUzytkownika {
 public:
-    TKonfiguracjaUzytkownika() {
-        if (const char* poprzednia = std::getenv("XDG_CONFIG_HOME"))
-            FPoprzednia = poprzednia;
-        setenv("XDG_CONFIG_HOME", FKatalog.Sciezka().c_str(), 1);
-    }
-    ~TKonfiguracjaUzytkownika() {
-        if (FPoprzednia)
-            setenv("XDG_CONFIG_HOME", FPoprzednia->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
     std::string operator/(const std::string& nazwa) const { return FKatalog / nazwa; }
 
 private:
     testy::TKatalogTymczasowy FKatalog;
-    std::optional<std::string> FPoprzednia;
+    testy::TZmiennaNaCzas FXdg{"XDG_CONFIG_HOME", FKatalog.Sciezka()};
 };
 
 TEST_F(ZnajdzKopie, BezBazySetProgramSięKończy) {
