@@ -2,7 +2,8 @@
 # The manual pages and the desktop entry against the programs they describe:
 # every option of `--help` and every command of ramvel-archiwum has its entry
 # in the page, the environment variables and exit statuses are there, man
-# renders both pages without a warning, and desktop-file-validate is silent.
+# renders both pages without a warning (with and without a UTF-8 locale), and
+# desktop-file-validate is silent.
 #
 #   podrecznik_test.sh RAMVEL RAMVEL_ARCHIWUM KATALOG_DIST
 #
@@ -52,9 +53,13 @@ for polecenie in $(grep -oE '^  ramvel-archiwum [a-z]+' <<<"$pomoc" | awk '{prin
   opisana "$STRONA" "$polecenie"
 done
 
+# In a UTF-8 locale, and in none at all, where the Polish letters lose their
+# marks instead of vanishing.
 for strona in "$DIST"/man/*.1; do
-  uwagi=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$strona" 2>&1 >/dev/null || true)
-  [[ -z "$uwagi" ]] || blad "man zgłasza uwagi do $(basename "$strona"): $uwagi"
+  for jezyk in C.UTF-8 C; do
+    uwagi=$(env -i PATH="$PATH" LC_ALL=$jezyk MANWIDTH=80 man --warnings -l "$strona" 2>&1 >/dev/null || true)
+    [[ -z "$uwagi" ]] || blad "man (LC_ALL=$jezyk) zgłasza uwagi do $(basename "$strona"): $uwagi"
+  done
 done
 uwagi=$(desktop-file-validate "$DIST/ramvel.desktop" 2>&1 || true)
 [[ -z "$uwagi" ]] || blad "desktop-file-validate: $uwagi"
