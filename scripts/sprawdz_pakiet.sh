@@ -23,6 +23,12 @@ umrzyj() { echo "sprawdz_pakiet: BŁĄD: $*" >&2; exit 1; }
 ! dpkg -s ramvel >/dev/null 2>&1 || umrzyj "pakiet ramvel jest już zainstalowany"
 PAKIET=$(realpath "$PAKIET")
 
+# adduser leaves backups of these behind; those it made go again at the end.
+KOPIE_ADDUSER=()
+for plik in /etc/passwd- /etc/group- /etc/shadow- /etc/gshadow- /etc/subuid- /etc/subgid-; do
+  [[ -e "$plik" ]] || KOPIE_ADDUSER+=("$plik")
+done
+
 sprzatanie() {
   if dpkg -s ramvel >/dev/null 2>&1; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ramvel >/dev/null 2>&1 || true
@@ -30,7 +36,7 @@ sprzatanie() {
   if id "$UZYTKOWNIK" >/dev/null 2>&1; then
     deluser --remove-home "$UZYTKOWNIK" >/dev/null 2>&1 || true
   fi
-  rm -rf "$DEMO" "$ROBOCZY"
+  rm -rf "$DEMO" "$ROBOCZY" "${KOPIE_ADDUSER[@]}"
 }
 trap sprzatanie EXIT
 

@@ -8,7 +8,6 @@
 #include "app/szukaj_kopii.h"
 #include "app/zrodla_kopii.h"
 #include "db/lokalizacja_bazy.h"
-#include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
