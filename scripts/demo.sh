@@ -2,9 +2,14 @@
 # The demo installation: a Morvanta PRO program directory on the local Firebird
 # server, with automatic backups of two companies, for Ramvel to restore.
 #
-#   bash scripts/demo.sh [KATALOG]        (default /var/tmp/ramvel-demo)
+#   bash scripts/demo.sh [KATALOG [UŻYTKOWNIK]]   (default /var/tmp/ramvel-demo, root)
 #
-#   KATALOG/baza.set                 local server, DATABASE_DIR=KATALOG/BAZA, DATABASE_FILE_EXT=.fdb
+# UŻYTKOWNIK, a member of group firebird, is the one who will run Ramvel on it:
+# the password file becomes theirs; the rest stays root's, so that their
+# settings go to their own ~/.config/ramvel.
+#
+#   KATALOG/baza.set                 local server, DATABASE_FILE_EXT=.fdb; no DATABASE_DIR, so
+#                                    the databases are in BAZA of whichever directory it lies in
 #   KATALOG/haslo_bazy               SYSKVR's password (0600), from scripts/firebird.sh
 #   KATALOG/ramvel.ini               Ramvel's settings: the automatic backups preselected
 #   KATALOG/BAZA/systemkv.fdb        system database: two users, no company registered yet
@@ -17,12 +22,15 @@
 # gone again. The .gbk files are real backups made by gbak through the server
 # from databases this script creates there; the KVR archives come from the
 # project's test-only packer (tests/narzedzia), the ZIP archives from zip.
+# A copy of the directory (cp -a, keeping the group and the password file's
+# rights) is an installation of its own: it restores into its own BAZA.
 # Needs root: the SYSKVR password is root's (scripts/firebird.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KORZEN=$PWD
 
 KATALOG=${1:-/var/tmp/ramvel-demo}
+UZYTKOWNIK=${2:-}
 BUDOWA=${RAMVEL_BUILD:-build}
 SPAKUJ_KVR=${RAMVEL_SPAKUJ_KVR:-$BUDOWA/tests/narzedzia/ramvel-spakuj-kvr}
 ZNACZNIK=.ramvel-demo
@@ -39,6 +47,11 @@ sprawdz_warunki() {
     command -v "$polecenie" >/dev/null || umrzyj "brak $polecenie; najpierw: bash scripts/zaleznosci.sh"
   done
   getent group firebird >/dev/null || umrzyj "brak grupy firebird (pakiet firebird3.0-server)"
+  if [[ -n "$UZYTKOWNIK" ]]; then
+    id -u "$UZYTKOWNIK" >/dev/null 2>&1 || umrzyj "nie ma użytkownika $UZYTKOWNIK"
+    id -nG "$UZYTKOWNIK" | tr ' ' '\n' | grep -qx firebird \
+      || umrzyj "użytkownik $UZYTKOWNIK nie należy do grupy firebird (adduser $UZYTKOWNIK firebird)"
+  fi
   if ! command -v zip >/dev/null; then
     mow "instaluję zip"
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null \
@@ -86,12 +99,13 @@ zapisz_ini() {
 }
 
 zapisz_ustawienia() {
+  # Without DATABASE_DIR the database directory is BAZA in the program
+  # directory, wherever that is now.
   zapisz_ini "$KATALOG/baza.set" <<EOF
 [MAIN]
 REMOTE=0
 SERWER_NAME=$SERWER
 PROTOCOL_NAME=0
-DATABASE_DIR=$KATALOG/BAZA
 DATABASE_FILE_EXT=$ROZSZERZENIE
 EOF
   zapisz_ini "$KATALOG/ramvel.ini" <<EOF
@@ -101,6 +115,7 @@ PathInnaLokal=$KATALOG/Kopia/Arch01/2008_10
 PathInneMiejsce=$KATALOG/Odtworzone
 EOF
   bash scripts/firebird.sh haslo "$KATALOG" >/dev/null
+  [[ -z "$UZYTKOWNIK" ]] || chown "$UZYTKOWNIK:" "$KATALOG/haslo_bazy"
   # isql-fb and gbak take the user from the environment, so the password never
   # appears on a command line.
   ISC_PASSWORD=$(tr -d '[:space:]' <"$KATALOG/haslo_bazy")
@@ -296,4 +311,4 @@ fi
 zapisz_ustawienia
 zbuduj_kopie
 mow "gotowe: $KATALOG"
-mow "uruchom: ramvel --katalog=$KATALOG"
+mow "uruchom${UZYTKOWNIK:+ jako $UZYTKOWNIK}: ramvel --katalog=$KATALOG"

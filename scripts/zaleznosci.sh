@@ -10,6 +10,7 @@ PAKIETY=(
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   libgtest-dev libgmock-dev
   xvfb xauth openbox
+  man-db desktop-file-utils lintian
 )
 if [[ "${RAMVEL_FUZZ_ZALEZNOSCI:-0}" == 1 ]]; then
   PAKIETY+=(clang libclang-rt-14-dev)

@@ -15,11 +15,11 @@ const char* const kSekcja = "USTAWIENIA";
 
 std::string TytulOknaGlownego() { return "Ramvel dla programu Morvanta PRO " + WersjaProgramu("FileVersion"); }
 
-TGlowna::TGlowna(IWidokGlowny& widok, std::string plikUstawien) : FWidok(widok) {
+TGlowna::TGlowna(IWidokGlowny& widok, TPlikIni ustawienia) : FWidok(widok) {
     {
         TKursorCzekania kursor(false, 0);
         FForma.Tytul = TytulOknaGlownego();
-        FUstawienia = std::make_unique<TPlikIni>(std::move(plikUstawien));
+        FUstawienia = std::make_unique<TPlikIni>(std::move(ustawienia));
         WczytajUstawienia();
     }
     FPostep = UtworzPostep();

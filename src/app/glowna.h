@@ -16,7 +16,8 @@ class IPostep;
 class TGlowna {
 public:
     // FormCreate: caption, settings file, stored choices.
-    TGlowna(IWidokGlowny& widok, std::string plikUstawien);
+    TGlowna(IWidokGlowny& widok, TPlikIni ustawienia);
+    TGlowna(IWidokGlowny& widok, std::string plikUstawien) : TGlowna(widok, TPlikIni(std::move(plikUstawien))) {}
     // FormClose: stores the settings.
     ~TGlowna();
     TGlowna(const TGlowna&) = delete;

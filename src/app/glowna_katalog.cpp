@@ -3,11 +3,11 @@
 // buttons of both path boxes.
 #include "app/baza_lokalna.h"
 #include "app/glowna.h"
+#include "app/katalog_programu.h"
 #include "app/szczegoly_kopii.h"
 #include "app/szukaj_kopii.h"
 #include "app/zrodla_kopii.h"
 #include "db/lokalizacja_bazy.h"
-#include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
@@ -28,7 +28,7 @@ void TGlowna::btnStartClick() { ZnajdzKopie(); }
 
 void TGlowna::ZnajdzKopie() {
     // baza.set is found the way Windows finds it: in any letter case.
-    const auto plikBazySet = ZnajdzPlikBezWielkosciLiter(PolaczSciezke(KatalogProgramu(), "baza.set"));
+    const auto plikBazySet = ZnajdzBazaSet();
     if (!plikBazySet) {
         KomunikatInfo("Niewłaściwe miejsce uruchomienia programu. Nie można znależć katalogu danych.^"
                       "Program zostanie zakończony.");

@@ -21,8 +21,11 @@ void Pomoc() {
     std::printf(
         "Użycie: ramvel [OPCJE]\n"
         "Odtwarza dane jednej firmy programu Morvanta PRO z kopii zapasowej.\n\n"
-        "  --katalog=KATALOG  katalog programu Morvanta PRO (domyślnie katalog programu ramvel)\n"
+        "  --katalog=KATALOG  katalog programu Morvanta PRO (ten z plikiem baza.set)\n"
         "  --konsola          praca w terminalu (wybierana sama, gdy nie ma ekranu)\n"
+        "  /S:NAZWA           nazwa komputera zamiast nazwy hosta\n"
+        "  --help             ten opis\n"
+        "  --version          wersja programu\n\n"
         "W terminalu wybory obu stron można podać opcjami (pytania odtwarzania są wtedy\n"
         "czytane ze standardowego wejścia: t/n, TAK dla potwierdzenia):\n"
         "  --zrodlo=dyskietka|automatyczna|inna\n"
@@ -34,11 +37,12 @@ void Pomoc() {
         "  --sprawdz          sprawdza kopię bez odtwarzania (raport, nic nie jest zmieniane)\n"
         "  --wszystkie        z --sprawdz: najnowsza kopia każdej firmy, tabela wyników\n"
         "  --kopia=wszystkie  z --sprawdz: każda kopia, nie tylko najnowsza\n"
-        "  --cofnij           z --firma=KLUCZ: przywraca bazę sprzed ostatniego odtworzenia\n"
+        "  --cofnij           z --firma=KLUCZ: przywraca bazę sprzed ostatniego odtworzenia\n\n"
+        "Bez --katalog katalog programu podaje zmienna RAMVEL_KATALOG, plik\n"
+        "~/.config/ramvel/katalog, plik /etc/ramvel/katalog, a na końcu katalog pliku\n"
+        "ramvel; gdy nie ma w nim baza.set, program pyta o katalog i go zapamiętuje.\n"
         "Kod wyjścia: 0 gdy odtworzenie się udało, 1 gdy nie, 2 przy błędnym użyciu.\n"
-        "  /S:NAZWA           nazwa komputera zamiast nazwy hosta\n"
-        "  --help             ten opis\n"
-        "  --version          wersja programu\n");
+        "Więcej: man ramvel\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/klucz_firmy.h"
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
+#include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
@@ -134,6 +135,8 @@ bool TOdtwarzanie::Odtworz() {
     }
 
     const std::string rozpakowanie = KatalogRozpakowania();
+    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
+        return false;
     UtworzKatalog(rozpakowanie);
     UsunZawartoscKatalogu(rozpakowanie);
     UdostepnijSerwerowi(KatalogRoboczy());

@@ -70,7 +70,7 @@ std::string BezKoncowegoUkosnika(std::string katalog) {
 
 std::optional<std::string> KatalogZUstawien() {
     try {
-        const auto katalog = TPlikIni(PlikUstawien()).Czytaj(kSekcjaSerwera, kKluczKataloguSerwera);
+        const auto katalog = UstawieniaProgramu().Czytaj(kSekcjaSerwera, kKluczKataloguSerwera);
         if (katalog && !katalog->empty())
             return BezKoncowegoUkosnika(*katalog);
     } catch (...) {

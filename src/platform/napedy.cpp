@@ -50,7 +50,7 @@ std::optional<std::string> KatalogNapedu(char litera) {
         return std::nullopt;
     std::optional<std::string> zUstawien;
     try {
-        zUstawien = TPlikIni(PlikUstawien()).Czytaj("NAPEDY", std::string(1, litera));
+        zUstawien = UstawieniaProgramu().Czytaj("NAPEDY", std::string(1, litera));
     } catch (...) {
         // An unreadable settings file leaves the defaults in force.
     }

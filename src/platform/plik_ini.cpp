@@ -183,8 +183,11 @@ std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja,
     return bajty.substr(0, po.NastepnaOd) + nowaLinia + koniecLinii + bajty.substr(po.NastepnaOd);
 }
 
-std::optional<std::string> TPlikIni::Czytaj(const std::string& sekcja, const std::string& klucz) const {
-    const auto bajty = WczytajPlik(FSciezka);
+namespace {
+
+std::optional<std::string> CzytajZPliku(const std::string& sciezka, const std::string& sekcja,
+                                        const std::string& klucz) {
+    const auto bajty = WczytajPlik(sciezka);
     if (!bajty)
         return std::nullopt;
     const auto wartosc = WartoscIni(*bajty, sekcja, klucz);
@@ -193,20 +196,15 @@ std::optional<std::string> TPlikIni::Czytaj(const std::string& sekcja, const std
     return Cp1250NaUtf8(*wartosc);
 }
 
-std::string TPlikIni::CzytajTekst(const std::string& sekcja, const std::string& klucz,
-                                  const std::string& domyslny) const {
-    return Czytaj(sekcja, klucz).value_or(domyslny);
-}
-
-std::vector<std::string> TPlikIni::Klucze(const std::string& sekcja) const {
-    std::vector<std::string> klucze;
-    const auto bajty = WczytajPlik(FSciezka);
+void DopiszKlucze(const std::string& sciezka, const std::string& sekcja,
+                  std::vector<std::string>& klucze) {
+    const auto bajty = WczytajPlik(sciezka);
     if (!bajty)
-        return klucze;
+        return;
     const auto linie = PodzielNaLinie(*bajty);
     const auto zakres = ZnajdzSekcje(*bajty, linie, sekcja);
     if (!zakres)
-        return klucze;
+        return;
     for (size_t i = zakres->Naglowek + 1; i < zakres->Koniec; ++i) {
         const auto para = ParaKluczWartosc(TrescLinii(*bajty, linie[i]));
         if (!para)
@@ -218,6 +216,27 @@ std::vector<std::string> TPlikIni::Klucze(const std::string& sekcja) const {
         if (!juzJest)
             klucze.push_back(std::move(nazwa));
     }
+}
+
+}  // namespace
+
+std::optional<std::string> TPlikIni::Czytaj(const std::string& sekcja, const std::string& klucz) const {
+    auto wartosc = CzytajZPliku(FSciezka, sekcja, klucz);
+    if (!wartosc && !FZapasowa.empty())
+        wartosc = CzytajZPliku(FZapasowa, sekcja, klucz);
+    return wartosc;
+}
+
+std::string TPlikIni::CzytajTekst(const std::string& sekcja, const std::string& klucz,
+                                  const std::string& domyslny) const {
+    return Czytaj(sekcja, klucz).value_or(domyslny);
+}
+
+std::vector<std::string> TPlikIni::Klucze(const std::string& sekcja) const {
+    std::vector<std::string> klucze;
+    DopiszKlucze(FSciezka, sekcja, klucze);
+    if (!FZapasowa.empty())
+        DopiszKlucze(FZapasowa, sekcja, klucze);
     return klucze;
 }
 

@@ -15,8 +15,13 @@ namespace ramvel {
 class TPlikIni {
 public:
     explicit TPlikIni(std::string sciezka) : FSciezka(std::move(sciezka)) {}
+    // Two files as one: a key missing from `sciezka` is read from `zapasowa`;
+    // writes go to `sciezka` only (a user's settings over the installation's).
+    TPlikIni(std::string sciezka, std::string zapasowa)
+        : FSciezka(std::move(sciezka)), FZapasowa(std::move(zapasowa)) {}
 
     const std::string& Sciezka() const { return FSciezka; }
+    const std::string& Zapasowa() const { return FZapasowa; }
 
     // nullopt when the file, the section or the key is missing.
     // Raises EBlad when the file exists but cannot be read.
@@ -33,6 +38,7 @@ public:
 
 private:
     std::string FSciezka;
+    std::string FZapasowa;
 };
 
 // The parsing rules alone, on the file's bytes (Windows-1250), for callers that

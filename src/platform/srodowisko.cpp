@@ -5,8 +5,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+
+#include "platform/bledy.h"
+#include "platform/katalogi_uzytkownika.h"
 
 namespace ramvel {
 namespace {
@@ -32,6 +37,37 @@ std::string BezKoncowegoUkosnika(std::string katalog) {
     return katalog;
 }
 
+std::string Bezwzgledna(const std::string& sciezka) {
+    std::error_code blad;
+    const auto bezwzgledna = std::filesystem::absolute(sciezka, blad);
+    return BezKoncowegoUkosnika(blad ? sciezka : bezwzgledna.string());
+}
+
+// The directory a setting file names, or '' when it names none.
+std::string KatalogZUstawienia(const std::string& plik) {
+    std::ifstream wejscie(plik);
+    std::string linia;
+    while (std::getline(wejscie, linia)) {
+        const size_t od = linia.find_first_not_of(" \t\r");
+        if (od == std::string::npos || linia[od] == '#')
+            continue;
+        const size_t doKonca = linia.find_last_not_of(" \t\r");
+        const std::string katalog = linia.substr(od, doKonca - od + 1);
+        return katalog.front() == '/' ? BezKoncowegoUkosnika(katalog) : std::string();
+    }
+    return {};
+}
+
+bool TenSamKatalog(const std::string& a, const std::string& b) {
+    std::error_code blad;
+    return std::filesystem::equivalent(a, b, blad);
+}
+
+bool KatalogDoZapisu(const std::string& katalog) {
+    return !TenSamKatalog(katalog, std::filesystem::path(PlikProgramu()).parent_path().string()) &&
+           access(katalog.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 void UstawParametry(int argc, char** argv) {
@@ -44,11 +80,8 @@ void UstawParametry(int argc, char** argv) {
 void UstawParametry(std::vector<std::string> parametry) {
     static const std::string kKatalog = "--katalog=";
     for (const auto& p : parametry)
-        if (p.rfind(kKatalog, 0) == 0 && p.size() > kKatalog.size()) {
-            std::error_code blad;
-            const auto bezwzgledna = std::filesystem::absolute(p.substr(kKatalog.size()), blad);
-            WybranyKatalog() = BezKoncowegoUkosnika(blad ? p.substr(kKatalog.size()) : bezwzgledna.string());
-        }
+        if (p.rfind(kKatalog, 0) == 0 && p.size() > kKatalog.size())
+            WybranyKatalog() = Bezwzgledna(p.substr(kKatalog.size()));
     Parametry() = std::move(parametry);
 }
 
@@ -60,15 +93,70 @@ std::string PlikProgramu() {
     return blad ? std::string() : sciezka.string();
 }
 
-std::string KatalogProgramu() {
-    if (!WybranyKatalog().empty())
-        return WybranyKatalog();
-    return std::filesystem::path(PlikProgramu()).parent_path().string();
+TKatalogProgramu ZnajdzKatalogProgramu(const TMiejscaKataloguProgramu& miejsca) {
+    if (!miejsca.Parametr.empty())
+        return {miejsca.Parametr, TSkadKatalog::Parametr, "opcja --katalog"};
+    if (!miejsca.Zmienna.empty())
+        return {Bezwzgledna(miejsca.Zmienna), TSkadKatalog::Zmienna, "zmienna środowiska RAMVEL_KATALOG"};
+    if (auto katalog = KatalogZUstawienia(miejsca.UstawienieUzytkownika); !katalog.empty())
+        return {std::move(katalog), TSkadKatalog::UstawienieUzytkownika,
+                "ustawienie użytkownika w pliku " + miejsca.UstawienieUzytkownika};
+    if (auto katalog = KatalogZUstawienia(miejsca.UstawienieSystemu); !katalog.empty())
+        return {std::move(katalog), TSkadKatalog::UstawienieSystemu,
+                "ustawienie systemu w pliku " + miejsca.UstawienieSystemu};
+    return {std::filesystem::path(miejsca.PlikProgramu).parent_path().string(), TSkadKatalog::PlikProgramu,
+            "katalog pliku programu " + miejsca.PlikProgramu};
 }
+
+TMiejscaKataloguProgramu MiejscaKataloguProgramu() {
+    const char* zmienna = std::getenv("RAMVEL_KATALOG");
+    return {WybranyKatalog(), zmienna ? zmienna : "", PlikKataloguUzytkownika(), kPlikKataloguSystemu,
+            PlikProgramu()};
+}
+
+TKatalogProgramu ZnajdzKatalogProgramu() { return ZnajdzKatalogProgramu(MiejscaKataloguProgramu()); }
+
+std::string KatalogProgramu() { return ZnajdzKatalogProgramu().Katalog; }
 
 void UstawKatalogProgramu(std::string katalog) { WybranyKatalog() = BezKoncowegoUkosnika(std::move(katalog)); }
 
-std::string PlikUstawien() { return KatalogProgramu() + "/ramvel.ini"; }
+std::string PlikKataloguUzytkownika() { return KatalogKonfiguracjiUzytkownika() + "/katalog"; }
+
+void ZapamietajKatalogProgramu(const std::string& katalog) {
+    const std::string plik = PlikKataloguUzytkownika();
+    const std::string tymczasowy = plik + ".tmp";
+    bool zapisany = UtworzKatalogUzytkownika(KatalogKonfiguracjiUzytkownika());
+    if (zapisany) {
+        std::ofstream wyjscie(tymczasowy, std::ios::trunc);
+        wyjscie << "# Katalog programu Morvanta PRO dla programu ramvel\n" << katalog << "\n";
+        wyjscie.close();
+        zapisany = wyjscie && std::rename(tymczasowy.c_str(), plik.c_str()) == 0;
+    }
+    if (!zapisany) {
+        const std::string opis = OpisOstatniegoBledu();
+        std::remove(tymczasowy.c_str());
+        throw EBlad("Nie można zapamiętać katalogu programu w pliku " + plik + ": " + opis);
+    }
+}
+
+bool KatalogProgramuDoZapisu() { return KatalogDoZapisu(KatalogProgramu()); }
+
+std::string PlikUstawien() {
+    const std::string katalog = KatalogProgramu();
+    const std::string plik = katalog + "/ramvel.ini";
+    if (KatalogDoZapisu(katalog) && (access(plik.c_str(), F_OK) != 0 || access(plik.c_str(), W_OK) == 0))
+        return plik;
+    return KatalogKonfiguracjiUzytkownika() + "/ramvel.ini";
+}
+
+TPlikIni UstawieniaProgramu() {
+    const std::string plik = PlikUstawien();
+    const std::string wKataloguProgramu = KatalogProgramu() + "/ramvel.ini";
+    if (plik == wKataloguProgramu)
+        return TPlikIni(plik);
+    UtworzKatalogUzytkownika(KatalogKonfiguracjiUzytkownika());
+    return TPlikIni(plik, wKataloguProgramu);
+}
 
 std::string NazwaHosta() {
     char nazwa[256] = {};

@@ -3,7 +3,8 @@
 # catalogue of Ramvel finds both companies with both backups, every archive
 # holds what its description promises, and Ramvel restores them: KVR and ZIP,
 # into the product's directory with registration and elsewhere with the
-# system data, Polish text intact.
+# system data, Polish text intact; and a copy of the directory restores into
+# its own BAZA.
 #
 #   demo_test.sh RAMVEL RAMVEL_ARCHIWUM RAMVEL_SPAKUJ_KVR
 #
@@ -30,8 +31,9 @@ blad() { echo "demo_test: BŁĄD: $*" >&2; exit 1; }
 [[ -r /etc/firebird/3.0/SYSKVR.password ]] || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
 
 DEMO=$(mktemp -d -p /var/tmp ramvel-demo-test.XXXXXX)
-chmod 0755 "$DEMO"
-trap 'rm -rf "$DEMO"' EXIT
+KOPIA=$(mktemp -d -p /var/tmp ramvel-demo-kopia.XXXXXX)
+chmod 0755 "$DEMO" "$KOPIA"
+trap 'rm -rf "$DEMO" "$KOPIA"' EXIT
 
 bash "$KORZEN/scripts/demo.sh" "$DEMO" >/dev/null
 # A company restored into the first build is gone after the second.
@@ -50,8 +52,11 @@ fi
 rm -rf "$OBCY"
 
 [[ $(stat -c %a "$DEMO/haslo_bazy") == 600 ]] || blad "haslo_bazy nie ma praw 0600"
-iconv -f WINDOWS-1250 -t UTF-8 "$DEMO/baza.set" | tr -d '\r' | grep -qx "DATABASE_DIR=$DEMO/BAZA" \
-  || blad "baza.set nie wskazuje $DEMO/BAZA"
+if grep -qF "$DEMO" "$DEMO/baza.set"; then
+  blad "baza.set podaje ścieżkę katalogu pokazowego, więc jego kopia pisałaby do niego"
+fi
+# The copy is made before anything is restored into the original.
+cp -a "$DEMO/." "$KOPIA/"
 
 # The catalogue as the user sees it, from the automatic backups: Enter twice
 # takes the first company and its newest backup; the run then ends at the next
@@ -92,7 +97,7 @@ SYSTEM="$DEMO/BAZA/systemkv.fdb"
 # Ramvel restores the newest backup of the first company into the product's
 # directory ("t" does not confirm the system data) and registers it.
 odtworz() {
-  env -u DISPLAY -u WAYLAND_DISPLAY "$RAMVEL" --konsola --katalog="$DEMO" --zrodlo=automatyczna --akceptuj "$@" \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$RAMVEL" --konsola --katalog="${PROGRAM:-$DEMO}" --zrodlo=automatyczna --akceptuj "$@" \
     >"$DEMO/przebieg.txt" 2>&1 <<<t || blad "odtworzenie $* zakończone kodem $?:
 $(tail -n 20 "$DEMO/przebieg.txt")"
 }
@@ -113,4 +118,15 @@ odtworz --firma=PIEKARNIA --cel="$DEMO/Odtworzone"
 odtworz --firma=STOLARNIA --kopia=2 --cel="$DEMO/Odtworzone"
 [[ $(zapytanie "$DEMO/Odtworzone/STOLARNIA.fdb" "SELECT COUNT(*) FROM DOKUMENT;") == 3000 ]] \
   || blad "kopia ZIP firmy STOLARNIA bez 3000 dokumentów"
+
+# The copy: the company goes into the copy's BAZA and its system database,
+# and the original's stay as they were.
+PROGRAM=$KOPIA odtworz --firma=STOLARNIA --cel=firmy
+[[ $(zapytanie "$KOPIA/BAZA/STOLARNIA.fdb" "SELECT COUNT(*) FROM DOKUMENT;") == 3000 ]] \
+  || blad "kopia katalogu pokazowego nie odtworzyła firmy STOLARNIA do własnego BAZA"
+[[ $(zapytanie "$KOPIA/BAZA/systemkv.fdb" "SELECT IDENTYFIKATOR FROM FIRMA;") == STOLARNIA ]] \
+  || blad "firma nie została zarejestrowana w bazie systemowej kopii"
+[[ ! -e "$DEMO/BAZA/STOLARNIA.fdb" ]] || blad "kopia katalogu pokazowego odtworzyła firmę do oryginału"
+[[ $(zapytanie "$SYSTEM" "SELECT IDENTYFIKATOR FROM FIRMA;") == PIEKARNIA ]] \
+  || blad "kopia katalogu pokazowego zmieniła bazę systemową oryginału"
 echo "demo_test: w porządku"

@@ -88,6 +88,27 @@ TEST(PlikIni, ZapisIOdczytPlikuWCp1250) {
     EXPECT_EQ(TPlikIni(katalog / "brak.ini").Czytaj("A", "k"), std::nullopt);
 }
 
+// A user's settings over the installation's: the user's key wins, a key only
+// the installation has still reads, and writes never reach the installation.
+TEST(PlikIni, PlikZapasowyPodPlikiemUzytkownika) {
+    testy::TKatalogTymczasowy katalog;
+    const std::string uzytkownika = katalog / "uzytkownika.ini";
+    const std::string instalacji = katalog / "instalacji.ini";
+    const std::string tresc = "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=/kopie\r\n[NAPEDY]\r\nA=/mnt/a\r\n";
+    testy::ZapiszPlik(instalacji, tresc);
+    TPlikIni ini(uzytkownika, instalacji);
+    EXPECT_EQ(ini.CzytajTekst("USTAWIENIA", "RodzOdtwarz"), "2");
+    ini.Zapisz("USTAWIENIA", "RodzOdtwarz", "1");
+    ini.Zapisz("NAPEDY", "B", "/mnt/b");
+    EXPECT_EQ(testy::CzytajPlik(instalacji), tresc);
+    EXPECT_EQ(testy::CzytajPlik(uzytkownika), "[USTAWIENIA]\r\nRodzOdtwarz=1\r\n[NAPEDY]\r\nB=/mnt/b\r\n");
+    EXPECT_EQ(ini.CzytajTekst("USTAWIENIA", "rodzodtwarz"), "1");
+    EXPECT_EQ(ini.CzytajTekst("USTAWIENIA", "PathInnaLokal"), "/kopie");
+    EXPECT_EQ(ini.Czytaj("USTAWIENIA", "PathInneMiejsce"), std::nullopt);
+    EXPECT_THAT(ini.Klucze("NAPEDY"), ::testing::ElementsAre("B", "A"));
+    EXPECT_THAT(ini.Klucze("USTAWIENIA"), ::testing::ElementsAre("RodzOdtwarz", "PathInnaLokal"));
+}
+
 TEST(PlikIni, NieczytelnyPlikToBladANieBrakWartosci) {
     testy::TKatalogTymczasowy katalog;
     // A directory in place of the file cannot be read as one.

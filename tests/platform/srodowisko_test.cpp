@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/katalogi_uzytkownika.h"
 #include "platform/napedy.h"
+#include "platform/bledy.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 #include "platform/wersja.h"
 #include "wspolne/testy.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace std::string_literals;
@@ -47,13 +53,129 @@ TEST(Napedy, TablicaNapedowZUstawien) {
     UstawKatalogProgramu("");
 }
 
+using testy::TZmiennaNaCzas;
+
 TEST(Srodowisko, KatalogProgramuZParametru) {
+    testy::TKatalogTymczasowy konfiguracja;
+    TZmiennaNaCzas xdg("XDG_CONFIG_HOME", konfiguracja.Sciezka());
     UstawParametry({"--katalog=/srv/morvanta/", "/S:X"});
     EXPECT_EQ(KatalogProgramu(), "/srv/morvanta");
-    EXPECT_EQ(PlikUstawien(), "/srv/morvanta/ramvel.ini");
+    // A program directory that is not there cannot take the settings.
+    EXPECT_EQ(PlikUstawien(), konfiguracja / "ramvel/ramvel.ini");
     UstawParametry(std::vector<std::string>{});
     UstawKatalogProgramu("");
     EXPECT_FALSE(KatalogProgramu().empty());
+}
+
+TEST(Srodowisko, KatalogiUzytkownikaWedlugXdg) {
+    TZmiennaNaCzas dom("HOME", "/home/ksiegowa");
+    {
+        TZmiennaNaCzas konfiguracja("XDG_CONFIG_HOME", "/var/konf");
+        TZmiennaNaCzas stan("XDG_STATE_HOME", "wzgledny/stan");  // ignored: not absolute
+        EXPECT_EQ(KatalogKonfiguracjiUzytkownika(), "/var/konf/ramvel");
+        EXPECT_EQ(KatalogStanuUzytkownika(), "/home/ksiegowa/.local/state/ramvel");
+        EXPECT_EQ(PlikKataloguUzytkownika(), "/var/konf/ramvel/katalog");
+    }
+    TZmiennaNaCzas konfiguracja("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(KatalogKonfiguracjiUzytkownika(), "/home/ksiegowa/.config/ramvel");
+}
+
+// The first place that names a directory wins; a setting names one with its
+// first line that is neither empty nor a comment, and only an absolute one.
+TEST(Srodowisko, KolejnoscMiejscKataloguProgramu) {
+    testy::TKatalogTymczasowy katalog;
+    const std::string uzytkownika = katalog / "uzytkownika";
+    const std::string systemu = katalog / "systemu";
+    const std::string brak = katalog / "brak";
+    testy::ZapiszPlik(uzytkownika, "# katalog programu\n\n  /srv/uzytkownika/ \r\n/srv/drugi\n");
+    testy::ZapiszPlik(systemu, "/srv/systemu\n");
+    testy::ZapiszPlik(katalog / "wzgledny", "morvanta\n");
+    testy::ZapiszPlik(katalog / "pusty", "# tylko komentarz\n");
+    struct {
+        TMiejscaKataloguProgramu Miejsca;
+        std::string Katalog;
+        TSkadKatalog Skad;
+    } const przypadki[] = {
+        {{"/srv/parametr", "/srv/zmienna", uzytkownika, systemu, "/usr/bin/ramvel"}, "/srv/parametr",
+         TSkadKatalog::Parametr},
+        {{"", "/srv/zmienna/", uzytkownika, systemu, "/usr/bin/ramvel"}, "/srv/zmienna", TSkadKatalog::Zmienna},
+        {{"", "", uzytkownika, systemu, "/usr/bin/ramvel"}, "/srv/uzytkownika", TSkadKatalog::UstawienieUzytkownika},
+        {{"", "", brak, systemu, "/usr/bin/ramvel"}, "/srv/systemu", TSkadKatalog::UstawienieSystemu},
+        {{"", "", katalog / "pusty", systemu, "/usr/bin/ramvel"}, "/srv/systemu", TSkadKatalog::UstawienieSystemu},
+        {{"", "", katalog / "wzgledny", brak, "/opt/morvanta/ramvel"}, "/opt/morvanta", TSkadKatalog::PlikProgramu},
+        {{"", "", brak, brak, "/usr/bin/ramvel"}, "/usr/bin", TSkadKatalog::PlikProgramu},
+    };
+    for (const auto& p : przypadki) {
+        const TKatalogProgramu wynik = ZnajdzKatalogProgramu(p.Miejsca);
+        EXPECT_EQ(wynik.Katalog, p.Katalog);
+        EXPECT_EQ(wynik.Skad, p.Skad) << p.Katalog;
+    }
+    EXPECT_EQ(ZnajdzKatalogProgramu({"", "", uzytkownika, systemu, "/usr/bin/ramvel"}).Opis,
+              "ustawienie użytkownika w pliku " + uzytkownika);
+    EXPECT_EQ(ZnajdzKatalogProgramu({"", "", brak, brak, "/usr/bin/ramvel"}).Opis,
+              "katalog pliku programu /usr/bin/ramvel");
+}
+
+// The user's setting written by the program is the one it reads next time.
+TEST(Srodowisko, ZapamietanyKatalogProgramu) {
+    testy::TKatalogTymczasowy konfiguracja;
+    TZmiennaNaCzas xdg("XDG_CONFIG_HOME", konfiguracja / "nowy");
+    ZapamietajKatalogProgramu("/srv/Morvanta PRO");
+    const TKatalogProgramu wynik =
+        ZnajdzKatalogProgramu({"", "", PlikKataloguUzytkownika(), "", "/usr/bin/ramvel"});
+    EXPECT_EQ(wynik.Katalog, "/srv/Morvanta PRO");
+    EXPECT_EQ(wynik.Skad, TSkadKatalog::UstawienieUzytkownika);
+    testy::ZapiszPlik(konfiguracja / "plik", "");
+    TZmiennaNaCzas zablokowany("XDG_CONFIG_HOME", konfiguracja / "plik");  // a file where the directory goes
+    EXPECT_THROW(ZapamietajKatalogProgramu("/srv/x"), EBlad);
+}
+
+class UstawieniaProgramuTest : public testing::Test {
+protected:
+    UstawieniaProgramuTest()
+        : FXdg("XDG_CONFIG_HOME", FKonfiguracja.Sciezka()), FPoprzedniKatalog(KatalogProgramu()) {
+        testy::ZapiszPlik(FProgram / "ramvel.ini", kInstalacji);
+        UstawKatalogProgramu(FProgram.Sciezka());
+    }
+    ~UstawieniaProgramuTest() override { UstawKatalogProgramu(FPoprzedniKatalog); }
+
+    static constexpr const char* kInstalacji = "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=/kopie\r\n";
+    testy::TKatalogTymczasowy FProgram;
+    testy::TKatalogTymczasowy FKonfiguracja;
+    TZmiennaNaCzas FXdg;
+    std::string FPoprzedniKatalog;
+};
+
+TEST_F(UstawieniaProgramuTest, KatalogProgramuDoZapisu) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "wymaga roota (katalog tymczasowy innego użytkownika)";
+    EXPECT_TRUE(KatalogProgramuDoZapisu());
+    EXPECT_EQ(PlikUstawien(), FProgram / "ramvel.ini");
+    EXPECT_EQ(UstawieniaProgramu().Zapasowa(), "");
+    // Beside the executable nothing is written, even by root.
+    UstawKatalogProgramu(std::filesystem::path(PlikProgramu()).parent_path().string());
+    EXPECT_FALSE(KatalogProgramuDoZapisu());
+    EXPECT_EQ(PlikUstawien(), FKonfiguracja / "ramvel/ramvel.ini");
+}
+
+// A user who may not write the program directory reads the installation's
+// settings under their own and writes their own only.
+TEST_F(UstawieniaProgramuTest, KatalogProgramuTylkoDoOdczytu) {
+    const passwd* nikt = getpwnam("nobody");
+    if (geteuid() != 0 || !nikt)
+        GTEST_SKIP() << "wymaga roota i użytkownika nobody";
+    chown(FKonfiguracja.Sciezka().c_str(), nikt->pw_uid, nikt->pw_gid);
+    const std::string wynik = testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, {}, [] {
+        TPlikIni ustawienia = UstawieniaProgramu();
+        std::string opis = (KatalogProgramuDoZapisu() ? "do zapisu " : "") + ustawienia.Sciezka() + " nad " + ustawienia.Zapasowa() + ": " +
+                           ustawienia.CzytajTekst("USTAWIENIA", "RodzOdtwarz");
+        ustawienia.Zapisz("USTAWIENIA", "RodzOdtwarz", "1");
+        return opis + " " + ustawienia.CzytajTekst("USTAWIENIA", "RodzOdtwarz") + " " +
+               ustawienia.CzytajTekst("USTAWIENIA", "PathInnaLokal");
+    });
+    EXPECT_EQ(wynik, FKonfiguracja / "ramvel/ramvel.ini nad " + FProgram / "ramvel.ini: 2 1 /kopie");
+    EXPECT_EQ(testy::CzytajPlik(FProgram / "ramvel.ini"), kInstalacji);
+    EXPECT_EQ(testy::CzytajPlik(FKonfiguracja / "ramvel/ramvel.ini"), "[USTAWIENIA]\r\nRodzOdtwarz=1\r\n");
 }
 
 }  // namespace

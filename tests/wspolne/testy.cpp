@@ -1,6 +1,8 @@
 #include "wspolne/testy.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,6 +31,19 @@ TKatalogTymczasowy::~TKatalogTymczasowy() {
     std::filesystem::remove_all(FSciezka, blad);
 }
 
+TZmiennaNaCzas::TZmiennaNaCzas(const char* nazwa, const std::string& wartosc) : FNazwa(nazwa) {
+    if (const char* poprzednia = std::getenv(nazwa))
+        FPoprzednia = poprzednia;
+    setenv(nazwa, wartosc.c_str(), 1);
+}
+
+TZmiennaNaCzas::~TZmiennaNaCzas() {
+    if (FPoprzednia)
+        setenv(FNazwa, FPoprzednia->c_str(), 1);
+    else
+        unsetenv(FNazwa);
+}
+
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty) {
     std::ofstream plik(sciezka, std::ios::binary | std::ios::trunc);
     plik.write(bajty.data(), static_cast<std::streamsize>(bajty.size()));
@@ -41,6 +56,46 @@ std::string CzytajPlik(const std::string& sciezka) {
     if (!plik)
         throw std::runtime_error("nie można odczytać " + sciezka);
     return std::string((std::istreambuf_iterator<char>(plik)), std::istreambuf_iterator<char>());
+}
+
+std::string WykonajJako(uid_t uid, gid_t gid, const std::vector<gid_t>& grupy,
+                        const std::function<std::string()>& zadanie) {
+    int rura[2];
+    if (pipe(rura) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t dziecko = fork();
+    if (dziecko < 0)
+        throw std::runtime_error("fork");
+    if (dziecko == 0) {
+        close(rura[0]);
+        std::string wynik;
+        if (setgroups(grupy.size(), grupy.data()) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            wynik = "nie można przejść na użytkownika " + std::to_string(uid);
+        else
+            try {
+                wynik = zadanie();
+            } catch (const std::exception& blad) {
+                wynik = std::string("wyjątek: ") + blad.what();
+            }
+        for (size_t zapisane = 0; zapisane < wynik.size();) {
+            const ssize_t n = write(rura[1], wynik.data() + zapisane, wynik.size() - zapisane);
+            if (n <= 0)
+                break;
+            zapisane += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(rura[1]);
+    std::string wynik;
+    char bufor[4096];
+    for (ssize_t n; (n = read(rura[0], bufor, sizeof bufor)) > 0;)
+        wynik.append(bufor, static_cast<size_t>(n));
+    close(rura[0]);
+    int stan = 0;
+    waitpid(dziecko, &stan, 0);
+    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0)
+        throw std::runtime_error("proces potomny nie zakończył się poprawnie");
+    return wynik;
 }
 
 std::string KatalogFixtures(const std::string& podkatalog) {

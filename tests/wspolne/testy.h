@@ -3,7 +3,12 @@
 // read whole, and the way to the fixtures from outside the project.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ramvel::testy {
 
@@ -22,8 +27,27 @@ private:
     std::string FSciezka;
 };
 
+// An environment variable set for one test, put back as it was at its end.
+class TZmiennaNaCzas {
+public:
+    TZmiennaNaCzas(const char* nazwa, const std::string& wartosc);
+    ~TZmiennaNaCzas();
+    TZmiennaNaCzas(const TZmiennaNaCzas&) = delete;
+    TZmiennaNaCzas& operator=(const TZmiennaNaCzas&) = delete;
+
+private:
+    const char* FNazwa;
+    std::optional<std::string> FPoprzednia;
+};
+
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty);
 std::string CzytajPlik(const std::string& sciezka);
+
+// Runs `zadanie` in a child process that acts as user `uid` of group `gid`
+// with the supplementary groups `grupy`, and returns the text it returned:
+// rights as a normal user sees them, in a test that runs as root. Needs root.
+std::string WykonajJako(uid_t uid, gid_t gid, const std::vector<gid_t>& grupy,
+                        const std::function<std::string()>& zadanie);
 
 // ../shared/fixtures/<podkatalog> beside the clone, or '' when it is absent.
 std::string KatalogFixtures(const std::string& podkatalog);

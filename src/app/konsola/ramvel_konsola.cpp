@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/glowna.h"
+#include "app/katalog_programu.h"
 #include "app/obsluga.h"
 #include "app/szczegoly_kopii.h"
 #include "files/teksty.h"
@@ -12,6 +13,7 @@
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
 #include "ui/konsola/raport_konsoli.h"
+#include "ui/konsola/wybor_katalogu_konsoli.h"
 
 namespace ramvel {
 namespace {
@@ -196,6 +198,9 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie) {
     TKonsola konsola(wejscie, wyjscie);
     TUstawionyFront<IKomunikaty> komunikaty(konsola.Komunikaty());
+    // The directory picker asks on the same streams as the messages.
+    TWyborKataloguKonsoli wybor(konsola);
+    TUstawionyFront<IWyborKatalogu> wyborKatalogu(wybor);
     int wynik = 1;
     try {
         wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);
@@ -215,7 +220,7 @@ namespace {
 int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream& wyjscie) {
     TRozmowa rozmowa(konsola, wyjscie);
     TWidokKonsoli widok;
-    TGlowna glowna(widok, PlikUstawien());
+    TGlowna glowna(widok, UstawieniaProgramu());
     TFormaGlowna& forma = glowna.Forma();
     wyjscie << forma.Tytul << "\n";
     TRaportyNaCzas raporty(wyjscie);
@@ -239,8 +244,10 @@ int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream
     if (rodzaj == kKopiaWInnejLokalizacji)
         forma.PathInnaLok = !opcje.Sciezka.empty() ? opcje.Sciezka : rozmowa.Tekst("Katalog z kopiami", forma.PathInnaLok);
 
-    if (!ObsluzZdarzenie([&] { glowna.btnStartClick(); }) || forma.Strona != 2)
+    if (!ObsluzZdarzenie([&] { glowna.btnStartClick(); }) || forma.Strona != 2) {
+        wyjscie << PodpowiedzKataloguProgramu();
         return 1;
+    }
     if (opcje.Sprawdz && (opcje.Wszystkie || opcje.KazdaKopia))
         return SprawdzWiele(glowna, opcje.Wszystkie ? "" : opcje.Firma, opcje.KazdaKopia, wyjscie);
 

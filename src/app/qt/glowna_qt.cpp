@@ -87,7 +87,7 @@ TfGlowna::TfGlowna() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialo
     setObjectName("fGlowna");
     ZbudujStrone1();
     ZbudujStrone2();
-    FLogika = std::make_unique<TGlowna>(*this, PlikUstawien());
+    FLogika = std::make_unique<TGlowna>(*this, UstawieniaProgramu());
     QCoreApplication::instance()->installEventFilter(&FBlokada);
     // The keyboard starts on the chosen source, as in a radio group.
     if (QAbstractButton* zrodlo = rgRodzKopii->checkedButton())

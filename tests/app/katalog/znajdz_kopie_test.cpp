@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "app/glowna.h"
+#include "app/konsola/ramvel_konsola.h"
 #include "app/obsluga.h"
 #include "katalog/kopie_testowe.h"
 #include "platform/srodowisko.h"
@@ -29,6 +31,8 @@ const auto* const RegionPolski = testing::AddGlobalTestEnvironment(new TRegionPo
 
 const char* const BrakBazySet =
     "Niewłaściwe miejsce uruchomienia programu. Nie można znależć katalogu danych.^Program zostanie zakończony.";
+const char* const WyborKataloguProgramu =
+    "Katalog programu Morvanta PRO: Wskaż katalog programu Morvanta PRO (z plikiem baza.set)";
 const char* const BazaNieLokalna = "Program współpracuje tylko z lokalną bazą danych.^Program zostanie zakończony.";
 const char* const NicNieZnaleziono = "Nie znaleziono kopii żadnej firmy.";
 const char* const PytanieODyskietke = "Włóż dyskietkę. Czy kontynuować?";
@@ -159,13 +163,58 @@ TEST_F(ZnajdzKopie, PustaŚcieżkaInnejLokalizacji) {
     EXPECT_FALSE(FWidok.Zamkniety);
 }
 
+// The user's configuration directory of one test.
+class TKonfiguracjaUzytkownika {
+public:
+    std::string operator/(const std::string& nazwa) const { return FKatalog / nazwa; }
+
+private:
+    testy::TKatalogTymczasowy FKatalog;
+    testy::TZmiennaNaCzas FXdg{"XDG_CONFIG_HOME", FKatalog.Sciezka()};
+};
+
 TEST_F(ZnajdzKopie, BezBazySetProgramSięKończy) {
+    TKonfiguracjaUzytkownika konfiguracja;
+    TWyborKataloguSkryptu wybor(FSkrypt);
     std::filesystem::remove(FProgram / "baza.set");
     ZapiszKopie(Arch("Arch01"), "FIRMA", "FIRMA", "2008-10-10 9:05");
-    FSkrypt.Info(BrakBazySet);
+    // The picker starts where baza.set was looked for; cancelling it gives up.
+    FSkrypt.Oczekuj("Katalog", WyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), "&Anuluj").Info(BrakBazySet);
     auto glowna = Start(1);
     EXPECT_TRUE(FWidok.Zamkniety);
     EXPECT_EQ(glowna->Forma().Strona, 1);
+    EXPECT_FALSE(std::filesystem::exists(konfiguracja / "ramvel/katalog"));
+}
+
+// A directory without baza.set is refused; the one with it becomes the
+// program directory and the user's setting, so the next start goes straight on.
+TEST_F(ZnajdzKopie, WskazanyKatalogProgramuZapamietany) {
+    TKonfiguracjaUzytkownika konfiguracja;
+    TWyborKataloguSkryptu wybor(FSkrypt);
+    const char* const zmienna = std::getenv("RAMVEL_KATALOG");
+    ASSERT_EQ(zmienna, nullptr) << "RAMVEL_KATALOG wskazuje katalog programu";
+    std::filesystem::remove(FProgram / "baza.set");
+    testy::TKatalogTymczasowy morvanta;
+    testy::TKatalogTymczasowy pusty;
+    ZapiszPlik(morvanta / "baza.set", "[MAIN]\r\nREMOTE=0\r\n");
+    ZapiszKopie(morvanta / "Kopia/Arch01", "FIRMA", "FIRMA", "2008-10-10 9:05");
+    FSkrypt.Oczekuj("Katalog", WyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), pusty.Sciezka())
+        .Info("W katalogu " + pusty.Sciezka() + " nie ma pliku baza.set.^Wskaż katalog, w którym zainstalowano "
+              "program Morvanta PRO.")
+        .Oczekuj("Katalog", WyborKataloguProgramu + (" [" + pusty.Sciezka() + "]"), morvanta.Sciezka() + "/")
+        .Info("Znaleziono kopię jednej firmy.");
+    auto glowna = Start(1);
+    EXPECT_EQ(glowna->Forma().Strona, 2);
+    EXPECT_THAT(glowna->Forma().Firmy, ElementsAre("FIRMA"));
+    EXPECT_EQ(KatalogProgramu(), morvanta.Sciezka());
+    EXPECT_EQ(testy::CzytajPlik(konfiguracja / "ramvel/katalog"),
+              "# Katalog programu Morvanta PRO dla programu ramvel\n" + morvanta.Sciezka() + "\n");
+
+    // The next start, without --katalog.
+    UstawKatalogProgramu("");
+    EXPECT_EQ(KatalogProgramu(), morvanta.Sciezka());
+    FSkrypt.Info("Znaleziono kopię jednej firmy.");
+    EXPECT_EQ(Start(1)->Forma().Strona, 2);
 }
 
 TEST_F(ZnajdzKopie, TylkoLokalnaBaza) {
@@ -236,6 +285,29 @@ TEST_F(ZnajdzKopie, DyskietkaNieZostajeNaStronie1) {
     auto glowna = Start(0);
     EXPECT_EQ(glowna->Forma().Strona, 1);
     EXPECT_FALSE(FWidok.Zamkniety);
+}
+
+// The terminal asks for the directory too, and when given none says where it
+// looked and how to name the program directory.
+TEST(KonsolaBezBazySet, MowiGdzieSzukalIJakPodacKatalog) {
+    TKonfiguracjaUzytkownika konfiguracja;
+    testy::TKatalogTymczasowy program;
+    const std::string poprzedni = KatalogProgramu();
+    UstawKatalogProgramu(program.Sciezka());
+    TOpcjeKonsoli opcje;
+    opcje.Zrodlo = "automatyczna";
+    std::istringstream wejscie("\n");
+    std::ostringstream wyjscie;
+    EXPECT_EQ(UruchomWKonsoli(opcje, wejscie, wyjscie), 1);
+    UstawKatalogProgramu(poprzedni);
+    EXPECT_THAT(wyjscie.str(), testing::HasSubstr("== Katalog programu Morvanta PRO ==\nWskaż katalog programu Morvanta "
+                                                  "PRO (z plikiem baza.set)\nObecnie: " + program.Sciezka() + "\n"));
+    EXPECT_THAT(wyjscie.str(), testing::HasSubstr("Niewłaściwe miejsce uruchomienia programu."));
+    EXPECT_THAT(wyjscie.str(),
+                testing::HasSubstr("Szukano pliku baza.set w katalogu " + program.Sciezka() +
+                                   " (opcja --katalog).\nKatalog programu Morvanta PRO można podać opcją "
+                                   "--katalog=KATALOG, zmienną środowiska RAMVEL_KATALOG,\nw pliku " +
+                                   konfiguracja / "ramvel/katalog" + " (dla siebie) albo /etc/ramvel/katalog"));
 }
 
 TEST_F(ZnajdzKopie, PrzyciskiWybieraniaKatalogu) {

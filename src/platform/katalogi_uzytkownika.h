@@ -1,0 +1,20 @@
+#pragma once
+// A user's own directories for the program, after the XDG base directory
+// rules: settings under $XDG_CONFIG_HOME/ramvel (default ~/.config/ramvel),
+// state such as logs under $XDG_STATE_HOME/ramvel (default
+// ~/.local/state/ramvel). A relative XDG value is ignored, as those rules ask.
+// For an installation whose program directory the user may not write.
+#include <string>
+
+namespace ramvel {
+
+// $HOME, or the home directory of the user's passwd entry when it is unset.
+std::string KatalogDomowy();
+std::string KatalogKonfiguracjiUzytkownika();
+std::string KatalogStanuUzytkownika();
+
+// Creates `katalog` and the levels above it that are missing, the new ones
+// open to the user alone; true when the directory is there afterwards.
+bool UtworzKatalogUzytkownika(const std::string& katalog);
+
+}  // namespace ramvel
