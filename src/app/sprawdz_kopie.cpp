@@ -82,7 +82,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
-        wynik.Blad = "serwer nie sprawdził bazy: " + Powod(blad);
+        wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);

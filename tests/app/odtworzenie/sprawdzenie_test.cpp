@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
+#include "app/sprawdz_kopie.h"
 #include "app/zachowane_bazy.h"
+#include "db/blad_firebird.h"
+#include "db/sprawdzenie_bazy.h"
 #include "db/uzytkownik_bazy.h"
 #include "files/sciezki.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
@@ -189,6 +192,42 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
                                    HasSubstr("\tzachowano=" + zachowane[0] + "\t"), testing::EndsWith("\twynik=poprawnie")));
     EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+}
+
+
+// The service reports a validation that could not be done, and what a
+// validation found, as the error of its calls, not as lines of output: what is
+// no sound database must never come back as a clean validation. The damaged
+// page has its header garbled too, so the server refuses it by its type
+// without reading its records (garbled records alone brought the server down).
+TEST_F(Sprawdzenie, WalidacjaTegoCoNieJestBazaNieJestCzysta) {
+    Program();
+    TKatalogSprawdzenia roboczy;
+    const auto baza = [&](const std::string& nazwa, const std::string& tresc) {
+        const std::string plik = PolaczSciezke(roboczy.Sciezka(), nazwa);
+        ZapiszPlik(plik, tresc);
+        EXPECT_EQ(chmod(plik.c_str(), 0660), 0);
+        return plik;
+    };
+    const std::string wzor = CzytajPlik(Baza("systemkv.fdb"));
+    // The header page: type, flags, a reserved word, generation, SCN and the
+    // page's number (16 bytes), then the page size as a 16-bit number.
+    ASSERT_GT(wzor.size(), 18u);
+    const size_t strona = static_cast<uint8_t>(wzor[16]) | static_cast<size_t>(static_cast<uint8_t>(wzor[17])) << 8;
+    const uint8_t kStronaDanych = 5;
+    size_t danych = 0;
+    for (size_t s = 1; danych == 0 && strona > 0 && (s + 1) * strona <= wzor.size(); ++s)
+        if (static_cast<uint8_t>(wzor[s * strona]) == kStronaDanych)
+            danych = s;
+    ASSERT_NE(danych, 0u) << "systemkv.fdb has no data page";
+    std::string uszkodzona = wzor;
+    for (size_t i = danych * strona; i < (danych + 1) * strona; i += 7)
+        uszkodzona[i] = static_cast<char>(uszkodzona[i] ^ 0x5a);
+
+    EXPECT_THAT(WalidujBaze(baza("DOBRA.fdb", wzor)), testing::IsEmpty());
+    EXPECT_THROW(WalidujBaze(baza("USZKODZONA.fdb", uszkodzona)), EBladFirebird);
+    EXPECT_THROW(WalidujBaze(baza("SMIECI.fdb", std::string(4 * 8192, 'x'))), EBladFirebird);
+    EXPECT_THROW(WalidujBaze(PolaczSciezke(roboczy.Sciezka(), "BRAK.fdb")), EBladFirebird);
 }
 
 }  // namespace
