@@ -20,7 +20,9 @@ inline constexpr int kDomyslnieZachowanych = 2;
 // The kept name of `plikBazy` for a replace at `czas` (local time).
 std::string NazwaZachowanej(const std::string& plikBazy, time_t czas);
 
-// The kept versions of `plikBazy`, the newest first.
+// The kept versions of `plikBazy`, the newest first: by the time in the name,
+// then by the "-N" a second replace within the same second adds. A name of
+// another shape after the marker is left out.
 std::vector<std::string> ZachowaneWersje(const std::string& plikBazy);
 
 // Removes the kept versions of `plikBazy` beyond the newest `ile`.

@@ -64,20 +64,23 @@ TEST_F(ZachowaneBazy, NazwaNieKonczySieRozszerzeniemBazy) {
 }
 
 TEST_F(ZachowaneBazy, NajnowszePierwszeINadmiarUsuniety) {
-    for (const char* nazwa : {"FIRMA.fdb.przed-odtworzeniem-20260101-000000", "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
-                              "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2", "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
-                              "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+    // Second and tenth replaces within one second, one of them in an older
+    // second than a plain name; a name of another shape is no kept version.
+    const std::string p = "FIRMA.fdb.przed-odtworzeniem-";
+    for (const std::string& nazwa : std::vector<std::string>{p + "20260101-000000-2", p + "20260301-000000", p + "20260201-000000-10",
+                                    p + "20260201-000000-9", p + "20260201-000000", p + "moja-kopia",
+                                    p + "20260401-000000-x", "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
         testy::ZapiszPlik(FKatalog / nazwa, nazwa);
     EXPECT_THAT(ZachowaneWersje(Baza()),
-                ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260101-000000"));
+                ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10"),
+                            FKatalog / (p + "20260201-000000-9"), FKatalog / (p + "20260201-000000"),
+                            FKatalog / (p + "20260101-000000-2")));
     UsunNadmiaroweWersje(Baza(), 2);
-    EXPECT_THAT(ZachowaneWersje(Baza()), ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
-                                                     FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000"));
-    EXPECT_TRUE(PlikIstnieje(FKatalog / "INNA.fdb.przed-odtworzeniem-20270101-000000"));
-    EXPECT_TRUE(PlikIstnieje(Baza()));
+    EXPECT_THAT(ZachowaneWersje(Baza()),
+                ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10")));
+    for (const std::string& zostaje : std::vector<std::string>{p + "moja-kopia", p + "20260401-000000-x",
+                                                                "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+        EXPECT_TRUE(PlikIstnieje(FKatalog / zostaje)) << zostaje;
 }
 
 TEST_F(ZachowaneBazy, DrugaNazwaTegoSamegoPlikuZdjetaGdyZastapienieNieNastapilo) {
