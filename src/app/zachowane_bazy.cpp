@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,7 +117,14 @@ TZachowanieBazy::TZachowanieBazy(const std::string& plikBazy, int ile) : FPlikBa
 }
 
 TZachowanieBazy::~TZachowanieBazy() {
-    if (!FZatwierdzona && !FZachowana.empty())
+    if (FZatwierdzona || FZachowana.empty())
+        return;
+    // The extra name goes only while the database still is that same file: a
+    // replace that went through yet reported a failure left the old version
+    // under the kept name alone.
+    struct stat baza{}, zachowana{};
+    if (lstat(FPlikBazy.c_str(), &baza) == 0 && lstat(FZachowana.c_str(), &zachowana) == 0 &&
+        baza.st_dev == zachowana.st_dev && baza.st_ino == zachowana.st_ino)
         unlink(FZachowana.c_str());
 }
 

@@ -33,8 +33,9 @@ int IleZachowanychWersji(TGlowna& glowna);
 
 // The version of one file while it is being replaced. The constructor gives
 // the current file its kept name (nothing when there is no file or `ile` is
-// 0); unless Zatwierdz is called, the destructor takes the name away again,
-// since a replace that was refused or failed left the file where it was.
+// 0); unless Zatwierdz is called, the destructor takes the name away again
+// while the database is still that file, since a replace that was refused or
+// failed left the file where it was.
 class TZachowanieBazy {
 public:
     TZachowanieBazy(const std::string& plikBazy, int ile);

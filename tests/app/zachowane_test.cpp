@@ -110,6 +110,16 @@ TEST_F(ZachowaneBazy, DrugaNazwaTegoSamegoPlikuZdjetaGdyZastapienieNieNastapilo)
     }
     ASSERT_EQ(ZachowaneWersje(Baza()).size(), 1u);
     EXPECT_EQ(testy::CzytajPlik(ZachowaneWersje(Baza())[0]), "stara baza");
+    ASSERT_EQ(unlink(ZachowaneWersje(Baza())[0].c_str()), 0);
+    {
+        // The file was replaced, yet the replace reported a failure: the kept
+        // name is the old version's only one and stays.
+        TZachowanieBazy zachowanie(Baza(), 2);
+        ASSERT_EQ(unlink(Baza().c_str()), 0);
+        testy::ZapiszPlik(Baza(), "najnowsza baza");
+    }
+    ASSERT_EQ(ZachowaneWersje(Baza()).size(), 1u);
+    EXPECT_EQ(testy::CzytajPlik(ZachowaneWersje(Baza())[0]), "nowa baza");
 }
 
 TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
