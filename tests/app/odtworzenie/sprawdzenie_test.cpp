@@ -118,8 +118,9 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
     std::string zepsute = ZipKopii({{"ZEPSUTA.gbk", KopiaBazyFirmy()}});
     zepsute.resize(zepsute.size() / 2);
     kopia(2, "ZEPSUTA", zepsute);
-    // A sound archive whose database backup is no backup at all.
-    kopia(3, "SMIECI", ZipKopii({{"SMIECI.gbk", std::string(4096, 'x')}}));
+    // A sound archive whose database backup is no backup at all; its key is
+    // longer than the table's column.
+    kopia(3, "SMIECI_W_ARCHIWUM", ZipKopii({{"SMIECI_W_ARCHIWUM.gbk", std::string(4096, 'x')}}));
     // An archive without the company's database.
     kopia(4, "PUSTA", ZipKopii({{"opis.txt", "bez bazy"}}));
     const TPliki przed = Pliki();
@@ -135,12 +136,20 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
     for (std::string linia; std::getline(wyjscie, linia);)
         tabela.push_back(linia);
     using testing::StartsWith;
-    EXPECT_THAT(tabela, ElementsAre("Sprawdzenie kopii", StartsWith("Firma        Kopia"),
-                                    AllOf(StartsWith("DOBRA "), testing::EndsWith(" Kopia jest poprawna.")),
-                                    AllOf(StartsWith("PUSTA "), HasSubstr(" Kopia jest niepoprawna. W archiwum nie ma")),
-                                    AllOf(StartsWith("SMIECI "), HasSubstr(" Kopia jest niepoprawna. SMIECI.gbk: ")),
-                                    AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
+    EXPECT_THAT(tabela,
+                ElementsAre("Sprawdzenie kopii", StartsWith("Firma "),
+                            AllOf(StartsWith("DOBRA "), testing::EndsWith(" Kopia jest poprawna.")),
+                            AllOf(StartsWith("PUSTA "), HasSubstr(" Kopia jest niepoprawna. W archiwum nie ma")),
+                            AllOf(StartsWith("SMIECI_W_ARCHIWUM "),
+                                  HasSubstr(" Kopia jest niepoprawna. SMIECI_W_ARCHIWUM.gbk: ")),
+                            AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
         << FWyjscie;
+    // The columns line up: every row's verdict begins under "Wynik".
+    ASSERT_THAT(tabela, SizeIs(6));
+    const size_t kolumnaWyniku = tabela[1].find(" Wynik");
+    ASSERT_NE(kolumnaWyniku, std::string::npos) << tabela[1];
+    for (size_t i = 2; i < tabela.size(); ++i)
+        EXPECT_EQ(tabela[i].find(" Kopia jest "), kolumnaWyniku) << tabela[i];
     SprawdzNietkniete(przed);
 
     const std::vector<std::string> dziennik = LinieDziennika();
