@@ -1,6 +1,7 @@
 #include "files/sciezki.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -103,43 +104,61 @@ void UtworzKatalog(const std::string& katalog) {
 
 namespace {
 
-void OprozniajKatalog(const std::string& katalog) {
-    DIR* strumien = opendir(katalog.c_str());
-    if (!strumien)
+// Empties the directory open as `katalog` and closes it. Every entry is
+// reached through its parent's descriptor and opened without following a
+// link, so a directory swapped for a link while it is being emptied (by
+// another user who may write into it, such as the database server's) leads
+// nowhere outside. A file needs no rights of its own to be unlinked.
+void OprozniajKatalog(int katalog) {
+    DIR* strumien = fdopendir(katalog);
+    if (!strumien) {
+        close(katalog);
         return;
+    }
     std::vector<std::string> nazwy;
     while (const dirent* wpis = readdir(strumien)) {
         const std::string nazwa = wpis->d_name;
         if (nazwa != "." && nazwa != "..")
             nazwy.push_back(nazwa);
     }
-    closedir(strumien);
+    const int opis = dirfd(strumien);
     for (const auto& nazwa : nazwy) {
-        const std::string sciezka = katalog + "/" + nazwa;
         struct stat s{};
-        if (lstat(sciezka.c_str(), &s) != 0)
+        if (fstatat(opis, nazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISDIR(s.st_mode)) {
-            // A directory without write or search rights cannot be emptied.
-            chmod(sciezka.c_str(), (s.st_mode & 07777) | S_IRWXU);
-            OprozniajKatalog(sciezka);
-            rmdir(sciezka.c_str());
-        } else {
-            if (!S_ISLNK(s.st_mode) && (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-                chmod(sciezka.c_str(), (s.st_mode & 07777) | S_IWUSR);
-            unlink(sciezka.c_str());
+        if (!S_ISDIR(s.st_mode)) {
+            unlinkat(opis, nazwa.c_str(), 0);
+            continue;
         }
+        const int flagi = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int podkatalog = openat(opis, nazwa.c_str(), flagi);
+        if (podkatalog < 0 && errno == EACCES) {
+            // Without read rights it cannot be listed; the open after the
+            // change still refuses a link.
+            fchmodat(opis, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, 0);
+            podkatalog = openat(opis, nazwa.c_str(), flagi);
+        }
+        if (podkatalog >= 0) {
+            // Without write or search rights it cannot be emptied.
+            struct stat otwarty{};
+            if (fstat(podkatalog, &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
+                fchmod(podkatalog, (otwarty.st_mode & 07777) | S_IRWXU);
+            OprozniajKatalog(podkatalog);
+        }
+        unlinkat(opis, nazwa.c_str(), AT_REMOVEDIR);
     }
+    closedir(strumien);
 }
 
 }  // namespace
 
 void UsunZawartoscKatalogu(const std::string& katalog) {
     TKursorCzekania kursor(false, 0);
-    struct stat s{};
-    if (katalog.empty() || lstat(katalog.c_str(), &s) != 0 || !S_ISDIR(s.st_mode))
+    if (katalog.empty())
         return;
-    OprozniajKatalog(katalog);
+    const int opis = open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opis >= 0)
+        OprozniajKatalog(opis);
 }
 
 int64_t RozmiarPliku(const std::string& plik) {
