@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
@@ -14,9 +15,11 @@
 #include "app/sprawdz_kopie.h"
 #include "app/zachowane_bazy.h"
 #include "db/blad_firebird.h"
+#include "db/kv_database.h"
 #include "db/sprawdzenie_bazy.h"
 #include "db/uzytkownik_bazy.h"
 #include "files/sciezki.h"
+#include "platform/srodowisko.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 
 namespace ramvel::testy {
@@ -184,11 +187,27 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie.\nPoprzednią wersję pliku FIRMA.fdb "
                                     "zachowano jako " + NazwaPliku(zachowane[0]) + "."));
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
-    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
 
     TOpcjeKonsoli cofnij;
     cofnij.Cofnij = true;
     cofnij.Firma = "firma";
+    {
+        // While the server holds the database (a running program) nothing is
+        // put back, and the second name the refused replace gave the current
+        // file goes again.
+        TkvDatabase program;
+        program.KatalogBazy = FProgram->Baza();
+        program.PlikBazy = "FIRMA.fdb";
+        program.UstawPolaczenie();
+        program.Connected(true);
+        const ino_t wezel = Wlasciciel(Baza("FIRMA.fdb")).Wezel;
+        EXPECT_EQ(Uruchom(cofnij, "n\n"), 1) << FWyjscie;
+        EXPECT_THAT(FWyjscie, HasSubstr(OpisBleduSystemu(ETXTBSY)));
+        EXPECT_EQ(Wlasciciel(Baza("FIRMA.fdb")).Wezel, wezel);
+        EXPECT_EQ(ZachowaneWersje(Baza("FIRMA.fdb")), zachowane);
+        program.Connected(false);
+    }
+    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
     EXPECT_EQ(Uruchom(cofnij), 0) << FWyjscie;
     EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), stara);
     // The version taken back is kept in its turn.
@@ -197,10 +216,11 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_EQ(CzytajPlik(poCofnieciu[0]), odtworzona);
 
     const std::vector<std::string> dziennik = LinieDziennika();
-    ASSERT_THAT(dziennik, SizeIs(2));
+    ASSERT_THAT(dziennik, SizeIs(3));
     EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
                                    HasSubstr("\tzachowano=" + zachowane[0] + "\t"), testing::EndsWith("\twynik=poprawnie")));
-    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=niepowodzenie")));
+    EXPECT_THAT(dziennik[2], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
 }
 
 
