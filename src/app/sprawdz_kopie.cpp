@@ -23,28 +23,25 @@ namespace {
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
 
-std::string Rozmiar(int64_t bajty) {
-    char bufor[32];
-    if (bajty >= 1024 * 1024)
-        std::snprintf(bufor, sizeof bufor, "%.1f MB", static_cast<double>(bajty) / (1024.0 * 1024.0));
-    else
-        std::snprintf(bufor, sizeof bufor, "%.1f kB", static_cast<double>(bajty) / 1024.0);
+// One decimal place with the decimal comma Polish writes.
+std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
+    char bufor[48];
+    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
     std::string tekst = bufor;
-    // Polish writes a decimal comma.
     const size_t kropka = tekst.find('.');
     if (kropka != std::string::npos)
         tekst[kropka] = ',';
     return tekst;
 }
 
+std::string Rozmiar(int64_t bajty) {
+    if (bajty >= 1024 * 1024)
+        return JednoMiejsceDziesietne(static_cast<double>(bajty) / (1024.0 * 1024.0), "MB");
+    return JednoMiejsceDziesietne(static_cast<double>(bajty) / 1024.0, "kB");
+}
+
 std::string Sekundy(int64_t milisekundy) {
-    char bufor[32];
-    std::snprintf(bufor, sizeof bufor, "%.1f s", static_cast<double>(milisekundy) / 1000.0);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
+    return JednoMiejsceDziesietne(static_cast<double>(milisekundy) / 1000.0, "s");
 }
 
 std::string Powod(const std::exception& blad) {
@@ -163,22 +160,12 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 namespace {
 
 // The server's words span lines; the verdict is one.
-std::string JednaLinia(std::string tekst) {
-    for (char& znak : tekst)
-        if (znak == '\r' || znak == '\n')
-            znak = ' ';
-    while (!tekst.empty() && tekst.back() == ' ')
-        tekst.pop_back();
-    return tekst;
+std::string JednaLinia(const std::string& tekst) {
+    std::string linia = WJednejLinii(tekst);
+    while (!linia.empty() && linia.back() == ' ')
+        linia.pop_back();
+    return linia;
 }
-
-std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik);
-
-}  // namespace
-
-std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) { return JednaLinia(WerdyktWieluLinii(wynik)); }
-
-namespace {
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())
@@ -195,6 +182,8 @@ std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
 }
 
 }  // namespace
+
+std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) { return JednaLinia(WerdyktWieluLinii(wynik)); }
 
 std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
     std::string r = "Firma:       " + wynik.Firma + "\n";

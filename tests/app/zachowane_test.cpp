@@ -132,11 +132,11 @@ TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
     wpis.Cel = "/p/BAZA";
     wpis.Zastapiono = "/p/BAZA/FIRMA.fdb";
     wpis.Zachowano = "/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000";
-    wpis.Wynik = "zła\tkopia\r\nnowa linia";
+    wpis.Wynik = "zła\tkopia\r\nnowa linia\x1b[2J\v";
     EXPECT_EQ(LiniaDziennika(wpis, "2026-12-12 14:00:00", "serwer", "jan"),
               "2026-12-12 14:00:00\tczynność=odtworzenie\thost=serwer\tużytkownik=jan\tźródło=/kopie\tfirma=FIRMA"
               "\tdata kopii=10.10.2008 09:05\tarchiwum=/kopie/FIRMA.zip\tcel=/p/BAZA\tzastąpiono=/p/BAZA/FIRMA.fdb"
-              "\tzachowano=/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000\twynik=zła kopia  nowa linia");
+              "\tzachowano=/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000\twynik=zła kopia  nowa linia [2J ");
 }
 
 TEST(Dziennik, KatalogStanuUzytkownika) {
