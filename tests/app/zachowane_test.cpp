@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "app/dziennik.h"
 #include "app/zachowane_bazy.h"
 #include "files/sciezki.h"
+#include "serwer_testowy.h"
 #include "wspolne/testy.h"
 
 namespace ramvel {
@@ -18,31 +17,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// An environment variable set (nullptr: removed) for a scope.
-class TZmienna {
-public:
-    TZmienna(const char* nazwa, const char* wartosc) : FNazwa(nazwa) {
-        const char* byla = std::getenv(nazwa);
-        FByla = byla != nullptr;
-        FWartosc = byla ? byla : "";
-        if (wartosc)
-            setenv(nazwa, wartosc, 1);
-        else
-            unsetenv(nazwa);
-    }
-    ~TZmienna() {
-        if (FByla)
-            setenv(FNazwa.c_str(), FWartosc.c_str(), 1);
-        else
-            unsetenv(FNazwa.c_str());
-    }
-
-private:
-    std::string FNazwa;
-    bool FByla;
-    std::string FWartosc;
-};
 
 class ZachowaneBazy : public ::testing::Test {
 protected:
@@ -142,11 +116,11 @@ TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
 TEST(Dziennik, KatalogStanuUzytkownika) {
     testy::TKatalogTymczasowy katalog;
     {
-        TZmienna stan("XDG_STATE_HOME", katalog.Sciezka().c_str());
+        testy::TZmiennaSrodowiska stan("XDG_STATE_HOME", katalog.Sciezka().c_str());
         EXPECT_EQ(PlikDziennikaUzytkownika(), katalog / "ramvel/ramvel.log");
     }
-    TZmienna bezStanu("XDG_STATE_HOME", nullptr);
-    TZmienna dom("HOME", "/home/jan");
+    testy::TZmiennaSrodowiska bezStanu("XDG_STATE_HOME", nullptr);
+    testy::TZmiennaSrodowiska dom("HOME", "/home/jan");
     EXPECT_EQ(PlikDziennikaUzytkownika(), "/home/jan/.local/state/ramvel/ramvel.log");
 }
 
