@@ -1,11 +1,16 @@
 #include "app/sprawdz_kopie.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "app/dyskietki.h"
 #include "app/glowna.h"
@@ -102,18 +107,61 @@ bool TWynikSprawdzenia::Poprawna() const {
     return true;
 }
 
+namespace {
+
+// A scratch directory of a check that ended without removing it (the process
+// was killed): no check holds its lock, and nothing was written in it for a
+// while, so that one just made and not yet locked is never taken.
+const time_t kWiekPorzuconego = 15 * 60;
+
+void UsunPorzuconeKatalogi(const std::string& katalogProgramu) {
+    DIR* strumien = opendir(katalogProgramu.c_str());
+    if (!strumien)
+        return;
+    std::vector<std::string> nazwy;
+    while (const dirent* wpis = readdir(strumien)) {
+        const std::string nazwa = wpis->d_name;
+        if (nazwa.rfind(kPrzedrostekKatalogu, 0) == 0)
+            nazwy.push_back(nazwa);
+    }
+    closedir(strumien);
+    for (const auto& nazwa : nazwy) {
+        const std::string sciezka = PolaczSciezke(katalogProgramu, nazwa);
+        const int opis = open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opis < 0)
+            continue;
+        struct stat s{};
+        if (fstat(opis, &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
+            flock(opis, LOCK_EX | LOCK_NB) == 0) {
+            UsunZawartoscKatalogu(sciezka);
+            rmdir(sciezka.c_str());
+        }
+        close(opis);
+    }
+}
+
+}  // namespace
+
 TKatalogSprawdzenia::TKatalogSprawdzenia() {
+    UsunPorzuconeKatalogi(KatalogProgramu());
     std::string wzor = PolaczSciezke(KatalogProgramu(), std::string(kPrzedrostekKatalogu) + "XXXXXX");
     if (!mkdtemp(wzor.data()))
         throw EBlad("Nie można utworzyć katalogu roboczego sprawdzenia w " + KatalogProgramu() + ": " +
                     OpisOstatniegoBledu());
     FSciezka = wzor;
+    // Held while the check runs, so that no other check takes the directory
+    // for one left behind.
+    FBlokada = open(FSciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (FBlokada >= 0)
+        flock(FBlokada, LOCK_EX | LOCK_NB);
     UdostepnijSerwerowi(FSciezka);
 }
 
 TKatalogSprawdzenia::~TKatalogSprawdzenia() {
     UsunZawartoscKatalogu(FSciezka);
     rmdir(FSciezka.c_str());
+    if (FBlokada >= 0)
+        close(FBlokada);
 }
 
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {

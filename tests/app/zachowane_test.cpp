@@ -1,14 +1,24 @@
-// The kept versions of a replaced database and the log line, without a
-// server: names, order, the limit, the name taken back when the replace did
-// not happen, and a log line that one tab-separated reader can split.
+// The kept versions of a replaced database, the log line and the check's
+// scratch directory, without a server: names, order, the limit, the name
+// taken back when the replace did not happen, a log line that one
+// tab-separated reader can split, and scratch directories left by a killed
+// check removed while those of a running one stay.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
 
 #include "app/dziennik.h"
+#include "app/sprawdz_kopie.h"
 #include "app/zachowane_bazy.h"
 #include "files/sciezki.h"
+#include "platform/srodowisko.h"
 #include "serwer_testowy.h"
 #include "wspolne/testy.h"
 
@@ -122,6 +132,58 @@ TEST(Dziennik, KatalogStanuUzytkownika) {
     testy::TZmiennaSrodowiska bezStanu("XDG_STATE_HOME", nullptr);
     testy::TZmiennaSrodowiska dom("HOME", "/home/jan");
     EXPECT_EQ(PlikDziennikaUzytkownika(), "/home/jan/.local/state/ramvel/ramvel.log");
+}
+
+TEST(KatalogSprawdzenia, PorzuconyUsunietyZajetyIMlodyZostaja) {
+    testy::TKatalogTymczasowy program;
+    struct TPrzywroc {
+        std::string Katalog;
+        ~TPrzywroc() { UstawKatalogProgramu(Katalog); }
+    } przywroc{KatalogProgramu()};
+    UstawKatalogProgramu(program.Sciezka());
+    const auto postarz = [](const std::string& sciezka) {
+        const time_t dawno = time(nullptr) - 3600;
+        const utimbuf czas{dawno, dawno};
+        EXPECT_EQ(utime(sciezka.c_str(), &czas), 0);
+    };
+    const auto katalog = [&](const std::string& nazwa, bool stary) {
+        const std::string sciezka = program / nazwa;
+        std::filesystem::create_directories(sciezka + "/Baza");
+        testy::ZapiszPlik(sciezka + "/Baza/FIRMA.fdb", "baza");
+        if (stary)
+            postarz(sciezka);
+        return sciezka;
+    };
+    const std::string porzucony = katalog(".sprawdzenie-porzuc", true);
+    const std::string zajety = katalog(".sprawdzenie-zajety", true);
+    const std::string mlody = katalog(".sprawdzenie-mlody", false);
+    const std::string obcy = katalog("sprawdzenie-obcy", true);
+    std::filesystem::create_directories(program / "poza");
+    testy::ZapiszPlik(program / "poza/cenny", "dane");
+    std::filesystem::create_directory_symlink(program / "poza", program / ".sprawdzenie-dowiazanie");
+    // A check running in another process.
+    const int blokada = open(zajety.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(blokada, 0);
+    ASSERT_EQ(flock(blokada, LOCK_EX | LOCK_NB), 0);
+
+    std::string sciezka;
+    {
+        TKatalogSprawdzenia roboczy;
+        sciezka = roboczy.Sciezka();
+        EXPECT_TRUE(KatalogIstnieje(sciezka));
+        EXPECT_FALSE(KatalogIstnieje(porzucony));
+        for (const auto& zostaje : {zajety, mlody, obcy})
+            EXPECT_TRUE(PlikIstnieje(zostaje + "/Baza/FIRMA.fdb")) << zostaje;
+        EXPECT_EQ(testy::CzytajPlik(program / "poza/cenny"), "dane");
+        // However old, the directory of a running check is not taken for a
+        // left one by the next check.
+        postarz(sciezka);
+        TKatalogSprawdzenia drugi;
+        EXPECT_TRUE(KatalogIstnieje(sciezka));
+    }
+    EXPECT_FALSE(KatalogIstnieje(sciezka));
+    EXPECT_TRUE(PlikIstnieje(zajety + "/Baza/FIRMA.fdb"));
+    close(blokada);
 }
 
 }  // namespace
