@@ -1,6 +1,5 @@
 #include "app/sprawdz_kopie.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <vector>
 
 #include "app/dyskietki.h"
 #include "app/glowna.h"
@@ -115,17 +113,9 @@ namespace {
 const time_t kWiekPorzuconego = 15 * 60;
 
 void UsunPorzuconeKatalogi(const std::string& katalogProgramu) {
-    DIR* strumien = opendir(katalogProgramu.c_str());
-    if (!strumien)
-        return;
-    std::vector<std::string> nazwy;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (nazwa.rfind(kPrzedrostekKatalogu, 0) == 0)
-            nazwy.push_back(nazwa);
-    }
-    closedir(strumien);
-    for (const auto& nazwa : nazwy) {
+    for (const auto& nazwa : NazwyWKatalogu(katalogProgramu)) {
+        if (nazwa.rfind(kPrzedrostekKatalogu, 0) != 0)
+            continue;
         const std::string sciezka = PolaczSciezke(katalogProgramu, nazwa);
         const int opis = open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (opis < 0)

@@ -1,6 +1,5 @@
 #include "app/zachowane_bazy.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,11 +62,7 @@ std::vector<std::string> ZachowaneWersje(const std::string& plikBazy) {
     const std::string katalog = KatalogNadrzedny(plikBazy);
     const std::string przedrostek = NazwaPliku(plikBazy) + kZnacznikZachowanej;
     std::vector<TWersja> wersje;
-    DIR* strumien = opendir(katalog.c_str());
-    if (!strumien)
-        return {};
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
+    for (const auto& nazwa : NazwyWKatalogu(katalog)) {
         TWersja wersja;
         if (nazwa.compare(0, przedrostek.size(), przedrostek) == 0 &&
             CzytajZnacznik(nazwa.substr(przedrostek.size()), wersja)) {
@@ -75,7 +70,6 @@ std::vector<std::string> ZachowaneWersje(const std::string& plikBazy) {
             wersje.push_back(std::move(wersja));
         }
     }
-    closedir(strumien);
     std::sort(wersje.begin(), wersje.end(), [](const TWersja& a, const TWersja& b) {
         return a.Czas != b.Czas ? a.Czas > b.Czas : a.Numer > b.Numer;
     });

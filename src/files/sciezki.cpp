@@ -102,6 +102,20 @@ void UtworzKatalog(const std::string& katalog) {
         throw EBlad("Nie można utworzyć katalogu: " + katalog);
 }
 
+std::vector<std::string> NazwyWKatalogu(const std::string& katalog) {
+    std::vector<std::string> nazwy;
+    DIR* strumien = opendir(katalog.c_str());
+    if (!strumien)
+        return nazwy;
+    while (const dirent* wpis = readdir(strumien)) {
+        const std::string nazwa = wpis->d_name;
+        if (nazwa != "." && nazwa != "..")
+            nazwy.push_back(nazwa);
+    }
+    closedir(strumien);
+    return nazwy;
+}
+
 namespace {
 
 // Empties the directory open as `katalog` and closes it. Every entry is
