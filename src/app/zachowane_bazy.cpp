@@ -87,9 +87,12 @@ void UsunNadmiaroweWersje(const std::string& plikBazy, int ile) {
 
 int IleZachowanychWersji(TGlowna& glowna) {
     const std::string wartosc = glowna.CzytajUstawienie("USTAWIENIA", "ZachowanychWersji");
-    if (wartosc.empty())
+    // Only a number replaces the default: a mistyped value must not silently
+    // turn the keeping off.
+    const int ile = TekstNaLiczbe(wartosc);
+    if (ile == 0 && wartosc != "0")
         return kDomyslnieZachowanych;
-    return std::max(TekstNaLiczbe(wartosc), 0);
+    return std::max(ile, 0);
 }
 
 TZachowanieBazy::TZachowanieBazy(const std::string& plikBazy, int ile) : FPlikBazy(plikBazy), FIle(ile) {

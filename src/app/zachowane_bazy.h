@@ -28,7 +28,8 @@ std::vector<std::string> ZachowaneWersje(const std::string& plikBazy);
 // Removes the kept versions of `plikBazy` beyond the newest `ile`.
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile);
 
-// How many versions the settings keep.
+// How many versions the settings keep; the default for a missing value or one
+// that is no number, none for a negative one.
 int IleZachowanychWersji(TGlowna& glowna);
 
 // The version of one file while it is being replaced. The constructor gives
