@@ -203,6 +203,11 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
         blad = "Opcja --cofnij wymaga --firma=KLUCZ.";
         return false;
     }
+    // A check promises to change nothing; a take-back replaces a database.
+    if (opcje.Cofnij && opcje.Sprawdz) {
+        blad = "Opcji --cofnij nie można łączyć z --sprawdz.";
+        return false;
+    }
     return true;
 }
 
