@@ -51,9 +51,11 @@ TEST_F(ZachowaneBazy, NajnowszePierwszeINadmiarUsuniety) {
     // Second and tenth replaces within one second, one of them in an older
     // second than a plain name; a name of another shape is no kept version.
     const std::string p = "FIRMA.fdb.przed-odtworzeniem-";
-    for (const std::string& nazwa : std::vector<std::string>{p + "20260101-000000-2", p + "20260301-000000", p + "20260201-000000-10",
-                                    p + "20260201-000000-9", p + "20260201-000000", p + "moja-kopia",
-                                    p + "20260401-000000-x", "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+    const std::string inna = "INNA.fdb.przed-odtworzeniem-20270101-000000";
+    const std::vector<std::string> pliki = {p + "20260101-000000-2", p + "20260301-000000", p + "20260201-000000-10",
+                                            p + "20260201-000000-9", p + "20260201-000000",   p + "moja-kopia",
+                                            p + "20260401-000000-x", inna,                    "FIRMA.fdb"};
+    for (const std::string& nazwa : pliki)
         testy::ZapiszPlik(FKatalog / nazwa, nazwa);
     EXPECT_THAT(ZachowaneWersje(Baza()),
                 ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10"),
@@ -62,8 +64,7 @@ TEST_F(ZachowaneBazy, NajnowszePierwszeINadmiarUsuniety) {
     UsunNadmiaroweWersje(Baza(), 2);
     EXPECT_THAT(ZachowaneWersje(Baza()),
                 ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10")));
-    for (const std::string& zostaje : std::vector<std::string>{p + "moja-kopia", p + "20260401-000000-x",
-                                                                "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+    for (const std::string& zostaje : {p + "moja-kopia", p + "20260401-000000-x", inna, std::string("FIRMA.fdb")})
         EXPECT_TRUE(PlikIstnieje(FKatalog / zostaje)) << zostaje;
 }
 
