@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "files/sciezki.h"
+#include "files/teksty.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -17,13 +18,6 @@ namespace ramvel {
 namespace {
 
 const char* const kNazwaDziennika = "ramvel.log";
-
-std::string BezZnakowSterujacych(std::string tekst) {
-    for (char& znak : tekst)
-        if (znak == '\t' || znak == '\n' || znak == '\r')
-            znak = ' ';
-    return tekst;
-}
 
 std::string CzasTeraz() {
     const time_t teraz = time(nullptr);
@@ -64,7 +58,7 @@ std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, 
     };
     std::string linia = czas;
     for (const auto& [nazwa, wartosc] : pola)
-        linia += std::string("\t") + nazwa + "=" + BezZnakowSterujacych(*wartosc);
+        linia += std::string("\t") + nazwa + "=" + WJednejLinii(*wartosc);
     return linia;
 }
 
@@ -86,16 +80,16 @@ std::string PlikDziennikaUzytkownika() {
 
 void ZapiszWDzienniku(const TWpisDziennika& wpis) {
     const std::string linia = LiniaDziennika(wpis, CzasTeraz(), NazwaHosta(), Uzytkownik()) + "\n";
-    const std::string plik = PolaczSciezke(KatalogProgramu(), kNazwaDziennika);
+    std::string plik = PolaczSciezke(KatalogProgramu(), kNazwaDziennika);
     int blad = DopiszLinie(plik, linia);
     if (blad == EACCES || blad == EPERM || blad == EROFS) {
-        const std::string zastepczy = PlikDziennikaUzytkownika();
+        plik = PlikDziennikaUzytkownika();
         try {
-            UtworzDrzewoKatalogow(KatalogNadrzedny(zastepczy));
+            UtworzDrzewoKatalogow(KatalogNadrzedny(plik));
         } catch (const std::exception&) {
             // The append below tells why.
         }
-        blad = DopiszLinie(zastepczy, linia);
+        blad = DopiszLinie(plik, linia);
     }
     if (blad != 0)
         KomunikatInfo("Nie można dopisać wiersza do dziennika " + plik + ":^" + OpisBleduSystemu(blad));

@@ -21,13 +21,14 @@ struct TWpisDziennika {
 };
 
 // The line written for `wpis` at `czas` (local time), without its line end:
-// fields "name=value" separated by tabs, a tab or line end inside a value
-// written as a blank.
+// fields "name=value" separated by tabs, a tab, line end or other control
+// character inside a value written as a blank.
 std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, const std::string& host,
                            const std::string& uzytkownik);
 
 // Appends the line with the current time, host and user. A log that cannot be
-// written is told to the user once; the run itself goes on.
+// written (the last file tried named) is told to the user once; the run
+// itself goes on.
 void ZapiszWDzienniku(const TWpisDziennika& wpis);
 
 // The log file used when the program directory cannot be written.

@@ -7,6 +7,7 @@
 #include "db/lokalizacja_bazy.h"
 #include "files/kursor.h"
 #include "files/sciezki.h"
+#include "platform/bledy.h"
 #include "ui/komunikaty.h"
 #include "ui/raport.h"
 
@@ -35,7 +36,15 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
         ~TOdblokuj() { Glowna.ZablokujPrzyciski(false); }
     } odblokuj{*this};
     TKursorCzekania kursor(false, 0);
-    TWynikSprawdzenia wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    TWynikSprawdzenia wynik;
+    try {
+        wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    } catch (const std::exception& blad) {
+        // A check that could not be done is no verdict on the backup.
+        if (NieJestPrzerwaniem(blad))
+            wpis.Wynik = std::string("błąd sprawdzenia: ") + blad.what();
+        throw;
+    }
     wynik.DataKopii = wpis.DataKopii;
     wpis.Wynik = WerdyktSprawdzenia(wynik);
     return wynik;

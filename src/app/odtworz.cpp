@@ -47,17 +47,12 @@ const char* const kBazaSystemowa = "systemkv";
 
 std::vector<std::string> KopieBaz(const std::string& katalog) {
     std::vector<std::string> nazwy;
-    DIR* strumien = opendir(katalog.c_str());
-    if (!strumien)
-        return nazwy;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
+    for (const auto& nazwa : NazwyWKatalogu(katalog)) {
         const size_t kropka = nazwa.rfind('.');
         if (kropka != std::string::npos && TekstyRowne(nazwa.substr(kropka), ".GBK") &&
             PlikIstnieje(PolaczSciezke(katalog, nazwa)))
             nazwy.push_back(nazwa);
     }
-    closedir(strumien);
     return nazwy;
 }
 

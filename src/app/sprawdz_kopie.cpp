@@ -1,10 +1,13 @@
 #include "app/sprawdz_kopie.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "app/dyskietki.h"
@@ -24,28 +27,25 @@ namespace {
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
 
-std::string Rozmiar(int64_t bajty) {
-    char bufor[32];
-    if (bajty >= 1024 * 1024)
-        std::snprintf(bufor, sizeof bufor, "%.1f MB", static_cast<double>(bajty) / (1024.0 * 1024.0));
-    else
-        std::snprintf(bufor, sizeof bufor, "%.1f kB", static_cast<double>(bajty) / 1024.0);
+// One decimal place with the decimal comma Polish writes.
+std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
+    char bufor[48];
+    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
     std::string tekst = bufor;
-    // Polish writes a decimal comma.
     const size_t kropka = tekst.find('.');
     if (kropka != std::string::npos)
         tekst[kropka] = ',';
     return tekst;
 }
 
+std::string Rozmiar(int64_t bajty) {
+    if (bajty >= 1024 * 1024)
+        return JednoMiejsceDziesietne(static_cast<double>(bajty) / (1024.0 * 1024.0), "MB");
+    return JednoMiejsceDziesietne(static_cast<double>(bajty) / 1024.0, "kB");
+}
+
 std::string Sekundy(int64_t milisekundy) {
-    char bufor[32];
-    std::snprintf(bufor, sizeof bufor, "%.1f s", static_cast<double>(milisekundy) / 1000.0);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
+    return JednoMiejsceDziesietne(static_cast<double>(milisekundy) / 1000.0, "s");
 }
 
 std::string Powod(const std::exception& blad) {
@@ -83,7 +83,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
-        wynik.Blad = "serwer nie sprawdził bazy: " + Powod(blad);
+        wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
@@ -106,18 +106,53 @@ bool TWynikSprawdzenia::Poprawna() const {
     return true;
 }
 
+namespace {
+
+// A scratch directory of a check that ended without removing it (the process
+// was killed): no check holds its lock, and nothing was written in it for a
+// while, so that one just made and not yet locked is never taken.
+const time_t kWiekPorzuconego = 15 * 60;
+
+void UsunPorzuconeKatalogi(const std::string& katalogProgramu) {
+    for (const auto& nazwa : NazwyWKatalogu(katalogProgramu)) {
+        if (nazwa.rfind(kPrzedrostekKatalogu, 0) != 0)
+            continue;
+        const std::string sciezka = PolaczSciezke(katalogProgramu, nazwa);
+        const int opis = open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (opis < 0)
+            continue;
+        struct stat s{};
+        if (fstat(opis, &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
+            flock(opis, LOCK_EX | LOCK_NB) == 0) {
+            UsunZawartoscKatalogu(sciezka);
+            rmdir(sciezka.c_str());
+        }
+        close(opis);
+    }
+}
+
+}  // namespace
+
 TKatalogSprawdzenia::TKatalogSprawdzenia() {
+    UsunPorzuconeKatalogi(KatalogProgramu());
     std::string wzor = PolaczSciezke(KatalogProgramu(), std::string(kPrzedrostekKatalogu) + "XXXXXX");
     if (!mkdtemp(wzor.data()))
         throw EBlad("Nie można utworzyć katalogu roboczego sprawdzenia w " + KatalogProgramu() + ": " +
                     OpisOstatniegoBledu());
     FSciezka = wzor;
+    // Held while the check runs, so that no other check takes the directory
+    // for one left behind.
+    FBlokada = open(FSciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (FBlokada >= 0)
+        flock(FBlokada, LOCK_EX | LOCK_NB);
     UdostepnijSerwerowi(FSciezka);
 }
 
 TKatalogSprawdzenia::~TKatalogSprawdzenia() {
     UsunZawartoscKatalogu(FSciezka);
     rmdir(FSciezka.c_str());
+    if (FBlokada >= 0)
+        close(FBlokada);
 }
 
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
@@ -164,22 +199,12 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 namespace {
 
 // The server's words span lines; the verdict is one.
-std::string JednaLinia(std::string tekst) {
-    for (char& znak : tekst)
-        if (znak == '\r' || znak == '\n')
-            znak = ' ';
-    while (!tekst.empty() && tekst.back() == ' ')
-        tekst.pop_back();
-    return tekst;
+std::string JednaLinia(const std::string& tekst) {
+    std::string linia = WJednejLinii(tekst);
+    while (!linia.empty() && linia.back() == ' ')
+        linia.pop_back();
+    return linia;
 }
-
-std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik);
-
-}  // namespace
-
-std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) { return JednaLinia(WerdyktWieluLinii(wynik)); }
-
-namespace {
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())
@@ -196,6 +221,8 @@ std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
 }
 
 }  // namespace
+
+std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik) { return JednaLinia(WerdyktWieluLinii(wynik)); }
 
 std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
     std::string r = "Firma:       " + wynik.Firma + "\n";

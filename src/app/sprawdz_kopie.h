@@ -54,7 +54,9 @@ std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik);
 // The scratch directory of one check: a new directory in the program
 // directory (hidden from the catalogue by its leading dot, never Temp/Baza,
 // so a restore running at the same time is not disturbed), open to the
-// server's user, removed with everything in it on every way out.
+// server's user, locked (flock) while it lives and removed with everything in
+// it on every way out. One that a killed check left behind (unlocked and
+// unchanged for 15 minutes) is removed when the next check starts.
 class TKatalogSprawdzenia {
 public:
     TKatalogSprawdzenia();
@@ -65,6 +67,7 @@ public:
 
 private:
     std::string FSciezka;
+    int FBlokada = -1;  // the directory, open for its lock
 };
 
 }  // namespace ramvel

@@ -1,7 +1,7 @@
 #include "app/zachowane_bazy.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,25 +25,58 @@ std::string NazwaZachowanej(const std::string& plikBazy, time_t czas) {
     return plikBazy + kZnacznikZachowanej + std::string(bufor, dlugosc);
 }
 
+namespace {
+
+struct TWersja {
+    std::string Czas;  // "YYYYMMDD-HHMMSS"
+    int Numer = 1;     // the "-N" of a second replace within one second
+    std::string Sciezka;
+};
+
+// The time and number after the marker of a kept name: "20260301-000000" or
+// "20260301-000000-2". False for anything else, which is then no version of
+// ours and is neither taken back nor removed.
+bool CzytajZnacznik(const std::string& reszta, TWersja& wersja) {
+    const auto cyfry = [&](size_t od, size_t ile) {
+        for (size_t i = od; i < od + ile; ++i)
+            if (i >= reszta.size() || reszta[i] < '0' || reszta[i] > '9')
+                return false;
+        return true;
+    };
+    const size_t kDlugoscCzasu = 15;
+    if (!cyfry(0, 8) || reszta.size() < kDlugoscCzasu || reszta[8] != '-' || !cyfry(9, 6))
+        return false;
+    wersja.Czas = reszta.substr(0, kDlugoscCzasu);
+    if (reszta.size() == kDlugoscCzasu)
+        return true;
+    const size_t cyfryNumeru = reszta.size() - kDlugoscCzasu - 1;
+    if (reszta[kDlugoscCzasu] != '-' || cyfryNumeru == 0 || cyfryNumeru > 2 || !cyfry(kDlugoscCzasu + 1, cyfryNumeru))
+        return false;
+    wersja.Numer = TekstNaLiczbe(reszta.substr(kDlugoscCzasu + 1));
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> ZachowaneWersje(const std::string& plikBazy) {
     const std::string katalog = KatalogNadrzedny(plikBazy);
     const std::string przedrostek = NazwaPliku(plikBazy) + kZnacznikZachowanej;
-    std::vector<std::string> wersje;
-    DIR* strumien = opendir(katalog.c_str());
-    if (!strumien)
-        return wersje;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (nazwa.size() > przedrostek.size() && nazwa.compare(0, przedrostek.size(), przedrostek) == 0)
-            wersje.push_back(PolaczSciezke(katalog, nazwa));
+    std::vector<TWersja> wersje;
+    for (const auto& nazwa : NazwyWKatalogu(katalog)) {
+        TWersja wersja;
+        if (nazwa.compare(0, przedrostek.size(), przedrostek) == 0 &&
+            CzytajZnacznik(nazwa.substr(przedrostek.size()), wersja)) {
+            wersja.Sciezka = PolaczSciezke(katalog, nazwa);
+            wersje.push_back(std::move(wersja));
+        }
     }
-    closedir(strumien);
-    // The time in the name sorts as text; a second replace within one second
-    // carries a "-N" after it, which sorts after the plain name.
-    std::sort(wersje.begin(), wersje.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() > b.size() : a > b;
+    std::sort(wersje.begin(), wersje.end(), [](const TWersja& a, const TWersja& b) {
+        return a.Czas != b.Czas ? a.Czas > b.Czas : a.Numer > b.Numer;
     });
-    return wersje;
+    std::vector<std::string> sciezki;
+    for (auto& wersja : wersje)
+        sciezki.push_back(std::move(wersja.Sciezka));
+    return sciezki;
 }
 
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile) {
@@ -54,9 +87,12 @@ void UsunNadmiaroweWersje(const std::string& plikBazy, int ile) {
 
 int IleZachowanychWersji(TGlowna& glowna) {
     const std::string wartosc = glowna.CzytajUstawienie("USTAWIENIA", "ZachowanychWersji");
-    if (wartosc.empty())
+    // Only a number replaces the default: a mistyped value must not silently
+    // turn the keeping off.
+    const int ile = TekstNaLiczbe(wartosc);
+    if (ile == 0 && wartosc != "0")
         return kDomyslnieZachowanych;
-    return std::max(TekstNaLiczbe(wartosc), 0);
+    return std::max(ile, 0);
 }
 
 TZachowanieBazy::TZachowanieBazy(const std::string& plikBazy, int ile) : FPlikBazy(plikBazy), FIle(ile) {
@@ -78,7 +114,14 @@ TZachowanieBazy::TZachowanieBazy(const std::string& plikBazy, int ile) : FPlikBa
 }
 
 TZachowanieBazy::~TZachowanieBazy() {
-    if (!FZatwierdzona && !FZachowana.empty())
+    if (FZatwierdzona || FZachowana.empty())
+        return;
+    // The extra name goes only while the database still is that same file: a
+    // replace that went through yet reported a failure left the old version
+    // under the kept name alone.
+    struct stat baza{}, zachowana{};
+    if (lstat(FPlikBazy.c_str(), &baza) == 0 && lstat(FZachowana.c_str(), &zachowana) == 0 &&
+        baza.st_dev == zachowana.st_dev && baza.st_ino == zachowana.st_ino)
         unlink(FZachowana.c_str());
 }
 

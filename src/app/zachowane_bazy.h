@@ -20,19 +20,23 @@ inline constexpr int kDomyslnieZachowanych = 2;
 // The kept name of `plikBazy` for a replace at `czas` (local time).
 std::string NazwaZachowanej(const std::string& plikBazy, time_t czas);
 
-// The kept versions of `plikBazy`, the newest first.
+// The kept versions of `plikBazy`, the newest first: by the time in the name,
+// then by the "-N" a second replace within the same second adds. A name of
+// another shape after the marker is left out.
 std::vector<std::string> ZachowaneWersje(const std::string& plikBazy);
 
 // Removes the kept versions of `plikBazy` beyond the newest `ile`.
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile);
 
-// How many versions the settings keep.
+// How many versions the settings keep; the default for a missing value or one
+// that is no number, none for a negative one.
 int IleZachowanychWersji(TGlowna& glowna);
 
 // The version of one file while it is being replaced. The constructor gives
 // the current file its kept name (nothing when there is no file or `ile` is
-// 0); unless Zatwierdz is called, the destructor takes the name away again,
-// since a replace that was refused or failed left the file where it was.
+// 0); unless Zatwierdz is called, the destructor takes the name away again
+// while the database is still that file, since a replace that was refused or
+// failed left the file where it was.
 class TZachowanieBazy {
 public:
     TZachowanieBazy(const std::string& plikBazy, int ile);

@@ -13,9 +13,10 @@ namespace ramvel {
 std::string ZadanieWalidacji(const std::string& plikBazy);
 
 // Runs the validation through the service manager of baza.set's server and
-// returns what the server wrote: nothing when it found no error, otherwise its
-// own words, line by line. The client's error (EBladFirebird) when the server
-// refuses to validate.
+// returns the lines the server wrote (none for a sound database). What the
+// validation found ("Summary of validation errors"), like a file the server
+// cannot open as a database, comes as the client's error (EBladFirebird) of
+// the service call: only a call that ends without one means a clean database.
 std::vector<std::string> WalidujBaze(const std::string& plikBazy);
 
 struct TTabelaBazy {

@@ -117,38 +117,66 @@ void UtworzKatalog(const std::string& katalog) {
         throw EBlad("Nie można utworzyć katalogu: " + katalog);
 }
 
-namespace {
-
-// Through descriptors, never a path: the working directories are writable for
-// the server's group, and a level swapped for a link while we empty it must
-// not lead the deleting elsewhere. Unlinking needs no right on the file
-// itself, so files are not touched before they go.
-void OprozniajKatalog(int katalog) {
-    DIR* strumien = fdopendir(openat(katalog, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!strumien)
-        return;
+std::vector<std::string> NazwyWKatalogu(const std::string& katalog) {
     std::vector<std::string> nazwy;
+    DIR* strumien = opendir(katalog.c_str());
+    if (!strumien)
+        return nazwy;
     while (const dirent* wpis = readdir(strumien)) {
         const std::string nazwa = wpis->d_name;
         if (nazwa != "." && nazwa != "..")
             nazwy.push_back(nazwa);
     }
     closedir(strumien);
+    return nazwy;
+}
+
+namespace {
+
+// Empties the directory open as `katalog` and closes it. Every entry is
+// reached through its parent's descriptor and opened without following a
+// link, so a directory swapped for a link while it is being emptied (by
+// another user who may write into it, such as the database server's) leads
+// nowhere outside. A file needs no rights of its own to be unlinked.
+void OprozniajKatalog(int katalog) {
+    DIR* strumien = fdopendir(katalog);
+    if (!strumien) {
+        close(katalog);
+        return;
+    }
+    std::vector<std::string> nazwy;
+    while (const dirent* wpis = readdir(strumien)) {
+        const std::string nazwa = wpis->d_name;
+        if (nazwa != "." && nazwa != "..")
+            nazwy.push_back(nazwa);
+    }
+    const int opis = dirfd(strumien);
     for (const auto& nazwa : nazwy) {
         struct stat s{};
-        if (StanNazwy(katalog, nazwa, s) != 0)
+        if (fstatat(opis, nazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (!S_ISDIR(s.st_mode)) {
-            unlinkat(katalog, nazwa.c_str(), 0);
+            unlinkat(opis, nazwa.c_str(), 0);
             continue;
         }
-        // A directory without write or search rights cannot be emptied.
-        fchmodat(katalog, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-        const TDeskryptor podkatalog = OtworzPoziom(katalog, nazwa, false);
-        if (podkatalog.Otwarty())
-            OprozniajKatalog(podkatalog.Fd());
-        unlinkat(katalog, nazwa.c_str(), AT_REMOVEDIR);
+        const int flagi = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int podkatalog = openat(opis, nazwa.c_str(), flagi);
+        if (podkatalog < 0 && errno == EACCES) {
+            // Without read rights it cannot be listed; the open after the
+            // change still refuses a link.
+            fchmodat(opis, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+            podkatalog = openat(opis, nazwa.c_str(), flagi);
+        }
+        if (podkatalog >= 0) {
+            // Without write or search rights it cannot be emptied.
+            struct stat otwarty{};
+            if (fstat(podkatalog, &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
+                fchmod(podkatalog, (otwarty.st_mode & 07777) | S_IRWXU);
+            OprozniajKatalog(podkatalog);
+        }
+        unlinkat(opis, nazwa.c_str(), AT_REMOVEDIR);
     }
+    closedir(strumien);
 }
 
 }  // namespace
@@ -157,10 +185,9 @@ void UsunZawartoscKatalogu(const std::string& katalog) {
     TKursorCzekania kursor(false, 0);
     if (katalog.empty())
         return;
-    // A link in the directory's own place is not emptied either.
-    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (otwarty.Otwarty())
-        OprozniajKatalog(otwarty.Fd());
+    const int opis = open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (opis >= 0)
+        OprozniajKatalog(opis);
 }
 
 int64_t RozmiarPliku(const std::string& plik) {

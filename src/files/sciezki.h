@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ramvel {
 
@@ -21,6 +22,9 @@ bool UtworzDrzewoKatalogow(const std::string& katalog);
 // Leaves relative paths that do not start with a letter C..Z, diskette paths and
 // '' alone. Raises "Nie można utworzyć katalogu: " + path when it cannot.
 void UtworzKatalog(const std::string& katalog);
+// The names in a directory but "." and "..", in listing order; none when it
+// cannot be read.
+std::vector<std::string> NazwyWKatalogu(const std::string& katalog);
 // Empties a directory (read-only files and nested directories included) and
 // keeps it. Symbolic links are removed, never followed. Failures are skipped.
 void UsunZawartoscKatalogu(const std::string& katalog);

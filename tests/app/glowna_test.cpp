@@ -4,6 +4,7 @@
 
 #include "app/glowna.h"
 #include "app/obsluga.h"
+#include "app/zachowane_bazy.h"
 #include "platform/bledy.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
@@ -65,6 +66,18 @@ TEST_F(GlownaTest, BezPlikuUstawienZapisujeTylkoToCoTrzeba) {
     }
     EXPECT_EQ(testy::CzytajPlik(Ini()),
               "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=/kopie\r\nPathInneMiejsce=/cel\r\n");
+}
+
+TEST_F(GlownaTest, IleZachowanychWersjiZUstawien) {
+    struct {
+        const char* Wartosc;
+        int Ile;
+    } const przypadki[] = {{"", 2}, {"0", 0}, {"5", 5}, {"-1", 0}, {"dwa", 2}, {"3x", 2}};
+    TGlowna glowna(FWidok, Ini());
+    for (const auto& p : przypadki) {
+        glowna.ZapiszUstawienie("USTAWIENIA", "ZachowanychWersji", p.Wartosc);
+        EXPECT_EQ(IleZachowanychWersji(glowna), p.Ile) << p.Wartosc;
+    }
 }
 
 TEST_F(GlownaTest, NiezapisywalnyPlikUstawien) {

@@ -1,16 +1,25 @@
-// The kept versions of a replaced database and the log line, without a
-// server: names, order, the limit, the name taken back when the replace did
-// not happen, and a log line that one tab-separated reader can split.
+// The kept versions of a replaced database, the log line and the check's
+// scratch directory, without a server: names, order, the limit, the name
+// taken back when the replace did not happen, a log line that one
+// tab-separated reader can split, and scratch directories left by a killed
+// check removed while those of a running one stay.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
-#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "app/dziennik.h"
+#include "app/sprawdz_kopie.h"
 #include "app/zachowane_bazy.h"
 #include "files/sciezki.h"
+#include "platform/srodowisko.h"
+#include "serwer_testowy.h"
 #include "wspolne/testy.h"
 
 namespace ramvel {
@@ -18,31 +27,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// An environment variable set (nullptr: removed) for a scope.
-class TZmienna {
-public:
-    TZmienna(const char* nazwa, const char* wartosc) : FNazwa(nazwa) {
-        const char* byla = std::getenv(nazwa);
-        FByla = byla != nullptr;
-        FWartosc = byla ? byla : "";
-        if (wartosc)
-            setenv(nazwa, wartosc, 1);
-        else
-            unsetenv(nazwa);
-    }
-    ~TZmienna() {
-        if (FByla)
-            setenv(FNazwa.c_str(), FWartosc.c_str(), 1);
-        else
-            unsetenv(FNazwa.c_str());
-    }
-
-private:
-    std::string FNazwa;
-    bool FByla;
-    std::string FWartosc;
-};
 
 class ZachowaneBazy : public ::testing::Test {
 protected:
@@ -64,20 +48,24 @@ TEST_F(ZachowaneBazy, NazwaNieKonczySieRozszerzeniemBazy) {
 }
 
 TEST_F(ZachowaneBazy, NajnowszePierwszeINadmiarUsuniety) {
-    for (const char* nazwa : {"FIRMA.fdb.przed-odtworzeniem-20260101-000000", "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
-                              "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2", "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
-                              "INNA.fdb.przed-odtworzeniem-20270101-000000", "FIRMA.fdb"})
+    // Second and tenth replaces within one second, one of them in an older
+    // second than a plain name; a name of another shape is no kept version.
+    const std::string p = "FIRMA.fdb.przed-odtworzeniem-";
+    const std::string inna = "INNA.fdb.przed-odtworzeniem-20270101-000000";
+    const std::vector<std::string> pliki = {p + "20260101-000000-2", p + "20260301-000000", p + "20260201-000000-10",
+                                            p + "20260201-000000-9", p + "20260201-000000",   p + "moja-kopia",
+                                            p + "20260401-000000-x", inna,                    "FIRMA.fdb"};
+    for (const std::string& nazwa : pliki)
         testy::ZapiszPlik(FKatalog / nazwa, nazwa);
     EXPECT_THAT(ZachowaneWersje(Baza()),
-                ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260201-000000",
-                            FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260101-000000"));
+                ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10"),
+                            FKatalog / (p + "20260201-000000-9"), FKatalog / (p + "20260201-000000"),
+                            FKatalog / (p + "20260101-000000-2")));
     UsunNadmiaroweWersje(Baza(), 2);
-    EXPECT_THAT(ZachowaneWersje(Baza()), ElementsAre(FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000-2",
-                                                     FKatalog / "FIRMA.fdb.przed-odtworzeniem-20260301-000000"));
-    EXPECT_TRUE(PlikIstnieje(FKatalog / "INNA.fdb.przed-odtworzeniem-20270101-000000"));
-    EXPECT_TRUE(PlikIstnieje(Baza()));
+    EXPECT_THAT(ZachowaneWersje(Baza()),
+                ElementsAre(FKatalog / (p + "20260301-000000"), FKatalog / (p + "20260201-000000-10")));
+    for (const std::string& zostaje : {p + "moja-kopia", p + "20260401-000000-x", inna, std::string("FIRMA.fdb")})
+        EXPECT_TRUE(PlikIstnieje(FKatalog / zostaje)) << zostaje;
 }
 
 TEST_F(ZachowaneBazy, DrugaNazwaTegoSamegoPlikuZdjetaGdyZastapienieNieNastapilo) {
@@ -107,6 +95,16 @@ TEST_F(ZachowaneBazy, DrugaNazwaTegoSamegoPlikuZdjetaGdyZastapienieNieNastapilo)
     }
     ASSERT_EQ(ZachowaneWersje(Baza()).size(), 1u);
     EXPECT_EQ(testy::CzytajPlik(ZachowaneWersje(Baza())[0]), "stara baza");
+    ASSERT_EQ(unlink(ZachowaneWersje(Baza())[0].c_str()), 0);
+    {
+        // The file was replaced, yet the replace reported a failure: the kept
+        // name is the old version's only one and stays.
+        TZachowanieBazy zachowanie(Baza(), 2);
+        ASSERT_EQ(unlink(Baza().c_str()), 0);
+        testy::ZapiszPlik(Baza(), "najnowsza baza");
+    }
+    ASSERT_EQ(ZachowaneWersje(Baza()).size(), 1u);
+    EXPECT_EQ(testy::CzytajPlik(ZachowaneWersje(Baza())[0]), "nowa baza");
 }
 
 TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
@@ -119,22 +117,74 @@ TEST(Dziennik, JednaLiniaPolRozdzielonychTabulatorem) {
     wpis.Cel = "/p/BAZA";
     wpis.Zastapiono = "/p/BAZA/FIRMA.fdb";
     wpis.Zachowano = "/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000";
-    wpis.Wynik = "zła\tkopia\r\nnowa linia";
+    wpis.Wynik = "zła\tkopia\r\nnowa linia\x1b[2J\v";
     EXPECT_EQ(LiniaDziennika(wpis, "2026-12-12 14:00:00", "serwer", "jan"),
               "2026-12-12 14:00:00\tczynność=odtworzenie\thost=serwer\tużytkownik=jan\tźródło=/kopie\tfirma=FIRMA"
               "\tdata kopii=10.10.2008 09:05\tarchiwum=/kopie/FIRMA.zip\tcel=/p/BAZA\tzastąpiono=/p/BAZA/FIRMA.fdb"
-              "\tzachowano=/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000\twynik=zła kopia  nowa linia");
+              "\tzachowano=/p/BAZA/FIRMA.fdb.przed-odtworzeniem-20261212-140000\twynik=zła kopia  nowa linia [2J ");
 }
 
 TEST(Dziennik, KatalogStanuUzytkownika) {
     testy::TKatalogTymczasowy katalog;
     {
-        TZmienna stan("XDG_STATE_HOME", katalog.Sciezka().c_str());
+        testy::TZmiennaSrodowiska stan("XDG_STATE_HOME", katalog.Sciezka().c_str());
         EXPECT_EQ(PlikDziennikaUzytkownika(), katalog / "ramvel/ramvel.log");
     }
-    TZmienna bezStanu("XDG_STATE_HOME", nullptr);
-    TZmienna dom("HOME", "/home/jan");
+    testy::TZmiennaSrodowiska bezStanu("XDG_STATE_HOME", nullptr);
+    testy::TZmiennaSrodowiska dom("HOME", "/home/jan");
     EXPECT_EQ(PlikDziennikaUzytkownika(), "/home/jan/.local/state/ramvel/ramvel.log");
+}
+
+TEST(KatalogSprawdzenia, PorzuconyUsunietyZajetyIMlodyZostaja) {
+    testy::TKatalogTymczasowy program;
+    struct TPrzywroc {
+        std::string Katalog;
+        ~TPrzywroc() { UstawKatalogProgramu(Katalog); }
+    } przywroc{KatalogProgramu()};
+    UstawKatalogProgramu(program.Sciezka());
+    const auto postarz = [](const std::string& sciezka) {
+        const time_t dawno = time(nullptr) - 3600;
+        const utimbuf czas{dawno, dawno};
+        EXPECT_EQ(utime(sciezka.c_str(), &czas), 0);
+    };
+    const auto katalog = [&](const std::string& nazwa, bool stary) {
+        const std::string sciezka = program / nazwa;
+        std::filesystem::create_directories(sciezka + "/Baza");
+        testy::ZapiszPlik(sciezka + "/Baza/FIRMA.fdb", "baza");
+        if (stary)
+            postarz(sciezka);
+        return sciezka;
+    };
+    const std::string porzucony = katalog(".sprawdzenie-porzuc", true);
+    const std::string zajety = katalog(".sprawdzenie-zajety", true);
+    const std::string mlody = katalog(".sprawdzenie-mlody", false);
+    const std::string obcy = katalog("sprawdzenie-obcy", true);
+    std::filesystem::create_directories(program / "poza");
+    testy::ZapiszPlik(program / "poza/cenny", "dane");
+    std::filesystem::create_directory_symlink(program / "poza", program / ".sprawdzenie-dowiazanie");
+    // A check running in another process.
+    const int blokada = open(zajety.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(blokada, 0);
+    ASSERT_EQ(flock(blokada, LOCK_EX | LOCK_NB), 0);
+
+    std::string sciezka;
+    {
+        TKatalogSprawdzenia roboczy;
+        sciezka = roboczy.Sciezka();
+        EXPECT_TRUE(KatalogIstnieje(sciezka));
+        EXPECT_FALSE(KatalogIstnieje(porzucony));
+        for (const auto& zostaje : {zajety, mlody, obcy})
+            EXPECT_TRUE(PlikIstnieje(zostaje + "/Baza/FIRMA.fdb")) << zostaje;
+        EXPECT_EQ(testy::CzytajPlik(program / "poza/cenny"), "dane");
+        // However old, the directory of a running check is not taken for a
+        // left one by the next check.
+        postarz(sciezka);
+        TKatalogSprawdzenia drugi;
+        EXPECT_TRUE(KatalogIstnieje(sciezka));
+    }
+    EXPECT_FALSE(KatalogIstnieje(sciezka));
+    EXPECT_TRUE(PlikIstnieje(zajety + "/Baza/FIRMA.fdb"));
+    close(blokada);
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ TEST(Sciezki, UsunZawartoscKataloguZostawiaPustyKatalogINieWychodziPozaNiego) {
     chmod((temp + "/a/b/ro2").c_str(), 0444);
     chmod((temp + "/a/b").c_str(), 0555);
     std::filesystem::create_directory_symlink(katalog / "poza", temp + "/dowiazanie");
+    std::filesystem::create_symlink(katalog / "poza/cenny", temp + "/a/dowiazanie-pliku");
+    // A link given as the directory itself is not followed either.
+    std::filesystem::create_directory_symlink(katalog / "poza", katalog / "Temp-dowiazanie");
+    UsunZawartoscKatalogu(katalog / "Temp-dowiazanie");
+    EXPECT_EQ(testy::CzytajPlik(katalog / "poza/cenny"), "dane");
     UsunZawartoscKatalogu(temp);
     EXPECT_TRUE(KatalogIstnieje(temp));
     EXPECT_TRUE(std::filesystem::is_empty(temp));

@@ -1,5 +1,6 @@
 #include "app/konsola/ramvel_konsola.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "app/obsluga.h"
 #include "app/szczegoly_kopii.h"
 #include "files/teksty.h"
+#include "platform/cp1250.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
@@ -123,11 +125,21 @@ int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ost
         KomunikatBlad("Nie znaleziono kopii firmy " + firma + ".");
         return 1;
     }
-    wyjscie << "\nSprawdzenie kopii\n"
-            << DopelnijTekst("Firma", 12, 'L', ' ') << " " << DopelnijTekst("Kopia", 28, 'L', ' ') << " Wynik\n";
+    // A column grows to its longest entry, so that no key or date is cut.
+    size_t szerokoscFirmy = 12;
+    size_t szerokoscKopii = 28;
+    for (const auto& w : wiersze) {
+        szerokoscFirmy = std::max(szerokoscFirmy, ZnakiUtf8(w.Firma).size());
+        szerokoscKopii = std::max(szerokoscKopii, ZnakiUtf8(w.Data).size());
+    }
+    const auto kolumny = [&](const std::string& firma, const std::string& kopia, const std::string& wynik) {
+        wyjscie << DopelnijTekst(firma, static_cast<int>(szerokoscFirmy), 'L', ' ') << " "
+                << DopelnijTekst(kopia, static_cast<int>(szerokoscKopii), 'L', ' ') << " " << wynik << "\n";
+    };
+    wyjscie << "\nSprawdzenie kopii\n";
+    kolumny("Firma", "Kopia", "Wynik");
     for (const auto& w : wiersze)
-        wyjscie << DopelnijTekst(w.Firma, 12, 'L', ' ') << " " << DopelnijTekst(w.Data, 28, 'L', ' ') << " "
-                << w.Werdykt << "\n";
+        kolumny(w.Firma, w.Data, w.Werdykt);
     wyjscie << std::flush;
     return wszystkiePoprawne ? 0 : 1;
 }
@@ -190,6 +202,11 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
     }
     if (opcje.Cofnij && opcje.Firma.empty()) {
         blad = "Opcja --cofnij wymaga --firma=KLUCZ.";
+        return false;
+    }
+    // A check promises to change nothing; a take-back replaces a database.
+    if (opcje.Cofnij && opcje.Sprawdz) {
+        blad = "Opcji --cofnij nie można łączyć z --sprawdz.";
         return false;
     }
     return true;

@@ -48,6 +48,9 @@ TEST(OpcjeKonsoli, PoprawneIBledne) {
         EXPECT_FALSE(CzytajOpcjeKonsoli({p.Opcja}, o, blad)) << p.Opcja;
         EXPECT_EQ(blad, p.Powod);
     }
+    TOpcjeKonsoli obie;
+    EXPECT_FALSE(CzytajOpcjeKonsoli({"--sprawdz", "--cofnij", "--firma=FIRMA"}, obie, blad));
+    EXPECT_EQ(blad, "Opcji --cofnij nie można łączyć z --sprawdz.");
     TOpcjeKonsoli sprawdzenie;
     ASSERT_TRUE(CzytajOpcjeKonsoli({"--sprawdz", "--wszystkie", "--kopia=wszystkie"}, sprawdzenie, blad)) << blad;
     EXPECT_TRUE(sprawdzenie.Sprawdz && sprawdzenie.Wszystkie && sprawdzenie.KazdaKopia);

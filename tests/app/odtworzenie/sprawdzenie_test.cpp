@@ -7,13 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
+#include "app/sprawdz_kopie.h"
 #include "app/zachowane_bazy.h"
+#include "db/blad_firebird.h"
+#include "db/kv_database.h"
+#include "db/sprawdzenie_bazy.h"
 #include "db/uzytkownik_bazy.h"
 #include "files/sciezki.h"
+#include "platform/srodowisko.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 
 namespace ramvel::testy {
@@ -115,8 +121,9 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
     std::string zepsute = ZipKopii({{"ZEPSUTA.gbk", KopiaBazyFirmy()}});
     zepsute.resize(zepsute.size() / 2);
     kopia(2, "ZEPSUTA", zepsute);
-    // A sound archive whose database backup is no backup at all.
-    kopia(3, "SMIECI", ZipKopii({{"SMIECI.gbk", std::string(4096, 'x')}}));
+    // A sound archive whose database backup is no backup at all; its key is
+    // longer than the table's column.
+    kopia(3, "SMIECI_W_ARCHIWUM", ZipKopii({{"SMIECI_W_ARCHIWUM.gbk", std::string(4096, 'x')}}));
     // An archive without the company's database.
     kopia(4, "PUSTA", ZipKopii({{"opis.txt", "bez bazy"}}));
     const TPliki przed = Pliki();
@@ -132,12 +139,20 @@ TEST_F(Sprawdzenie, WszystkieNazywaDokladnieZleINicNieRusza) {
     for (std::string linia; std::getline(wyjscie, linia);)
         tabela.push_back(linia);
     using testing::StartsWith;
-    EXPECT_THAT(tabela, ElementsAre("Sprawdzenie kopii", StartsWith("Firma        Kopia"),
-                                    AllOf(StartsWith("DOBRA "), testing::EndsWith(" Kopia jest poprawna.")),
-                                    AllOf(StartsWith("PUSTA "), HasSubstr(" Kopia jest niepoprawna. W archiwum nie ma")),
-                                    AllOf(StartsWith("SMIECI "), HasSubstr(" Kopia jest niepoprawna. SMIECI.gbk: ")),
-                                    AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
+    EXPECT_THAT(tabela,
+                ElementsAre("Sprawdzenie kopii", StartsWith("Firma "),
+                            AllOf(StartsWith("DOBRA "), testing::EndsWith(" Kopia jest poprawna.")),
+                            AllOf(StartsWith("PUSTA "), HasSubstr(" Kopia jest niepoprawna. W archiwum nie ma")),
+                            AllOf(StartsWith("SMIECI_W_ARCHIWUM "),
+                                  HasSubstr(" Kopia jest niepoprawna. SMIECI_W_ARCHIWUM.gbk: ")),
+                            AllOf(StartsWith("ZEPSUTA "), HasSubstr(" Kopia jest niepoprawna. Archiwum kopii"))))
         << FWyjscie;
+    // The columns line up: every row's verdict begins under "Wynik".
+    ASSERT_THAT(tabela, SizeIs(6));
+    const size_t kolumnaWyniku = tabela[1].find(" Wynik");
+    ASSERT_NE(kolumnaWyniku, std::string::npos) << tabela[1];
+    for (size_t i = 2; i < tabela.size(); ++i)
+        EXPECT_EQ(tabela[i].find(" Kopia jest "), kolumnaWyniku) << tabela[i];
     SprawdzNietkniete(przed);
 
     const std::vector<std::string> dziennik = LinieDziennika();
@@ -172,11 +187,27 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie.\nPoprzednią wersję pliku FIRMA.fdb "
                                     "zachowano jako " + NazwaPliku(zachowane[0]) + "."));
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
-    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
 
     TOpcjeKonsoli cofnij;
     cofnij.Cofnij = true;
     cofnij.Firma = "firma";
+    {
+        // While the server holds the database (a running program) nothing is
+        // put back, and the second name the refused replace gave the current
+        // file goes again.
+        TkvDatabase program;
+        program.KatalogBazy = FProgram->Baza();
+        program.PlikBazy = "FIRMA.fdb";
+        program.UstawPolaczenie();
+        program.Connected(true);
+        const ino_t wezel = Wlasciciel(Baza("FIRMA.fdb")).Wezel;
+        EXPECT_EQ(Uruchom(cofnij, "n\n"), 1) << FWyjscie;
+        EXPECT_THAT(FWyjscie, HasSubstr(OpisBleduSystemu(ETXTBSY)));
+        EXPECT_EQ(Wlasciciel(Baza("FIRMA.fdb")).Wezel, wezel);
+        EXPECT_EQ(ZachowaneWersje(Baza("FIRMA.fdb")), zachowane);
+        program.Connected(false);
+    }
+    const std::string odtworzona = CzytajPlik(Baza("FIRMA.fdb"));
     EXPECT_EQ(Uruchom(cofnij), 0) << FWyjscie;
     EXPECT_EQ(CzytajPlik(Baza("FIRMA.fdb")), stara);
     // The version taken back is kept in its turn.
@@ -185,10 +216,47 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_EQ(CzytajPlik(poCofnieciu[0]), odtworzona);
 
     const std::vector<std::string> dziennik = LinieDziennika();
-    ASSERT_THAT(dziennik, SizeIs(2));
+    ASSERT_THAT(dziennik, SizeIs(3));
     EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
                                    HasSubstr("\tzachowano=" + zachowane[0] + "\t"), testing::EndsWith("\twynik=poprawnie")));
-    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=niepowodzenie")));
+    EXPECT_THAT(dziennik[2], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+}
+
+
+// The service reports a validation that could not be done, and what a
+// validation found, as the error of its calls, not as lines of output: what is
+// no sound database must never come back as a clean validation. The damaged
+// page has its header garbled too, so the server refuses it by its type
+// without reading its records (garbled records alone brought the server down).
+TEST_F(Sprawdzenie, WalidacjaTegoCoNieJestBazaNieJestCzysta) {
+    Program();
+    TKatalogSprawdzenia roboczy;
+    const auto baza = [&](const std::string& nazwa, const std::string& tresc) {
+        const std::string plik = PolaczSciezke(roboczy.Sciezka(), nazwa);
+        ZapiszPlik(plik, tresc);
+        EXPECT_EQ(chmod(plik.c_str(), 0660), 0);
+        return plik;
+    };
+    const std::string wzor = CzytajPlik(Baza("systemkv.fdb"));
+    // The header page: type, flags, a reserved word, generation, SCN and the
+    // page's number (16 bytes), then the page size as a 16-bit number.
+    ASSERT_GT(wzor.size(), 18u);
+    const size_t strona = static_cast<uint8_t>(wzor[16]) | static_cast<size_t>(static_cast<uint8_t>(wzor[17])) << 8;
+    const uint8_t kStronaDanych = 5;
+    size_t danych = 0;
+    for (size_t s = 1; danych == 0 && strona > 0 && (s + 1) * strona <= wzor.size(); ++s)
+        if (static_cast<uint8_t>(wzor[s * strona]) == kStronaDanych)
+            danych = s;
+    ASSERT_NE(danych, 0u) << "systemkv.fdb has no data page";
+    std::string uszkodzona = wzor;
+    for (size_t i = danych * strona; i < (danych + 1) * strona; i += 7)
+        uszkodzona[i] = static_cast<char>(uszkodzona[i] ^ 0x5a);
+
+    EXPECT_THAT(WalidujBaze(baza("DOBRA.fdb", wzor)), testing::IsEmpty());
+    EXPECT_THROW(WalidujBaze(baza("USZKODZONA.fdb", uszkodzona)), EBladFirebird);
+    EXPECT_THROW(WalidujBaze(baza("SMIECI.fdb", std::string(4 * 8192, 'x'))), EBladFirebird);
+    EXPECT_THROW(WalidujBaze(PolaczSciezke(roboczy.Sciezka(), "BRAK.fdb")), EBladFirebird);
 }
 
 }  // namespace
