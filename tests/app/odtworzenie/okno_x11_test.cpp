@@ -33,6 +33,8 @@
 #include "odtworzenie/archiwa_kopii.h"
 #include "odtworzenie/kopie_baz.h"
 #include "odtworzenie/program_odtwarzania.h"
+#include "platform/plik_ini.h"
+#include "platform/srodowisko.h"
 #include "ui/qt/front_qt.h"
 #include "ui/qt/postep_op.h"
 #include "ui/skrypt/skrypt.h"
@@ -163,6 +165,9 @@ TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
                 ZipKopii({{"FIRMA.gbk", DlugaKopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
     // The program finds its password beside baza.set, as it does when installed.
     TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
+    // The second restore replaces the first one's database; keeping no
+    // version leaves the verdict without a file name that holds the time.
+    TPlikIni(PlikUstawien()).Zapisz("USTAWIENIA", "ZachowanychWersji", "0");
 
     TfGlowna okno;
     okno.show();
