@@ -197,8 +197,10 @@ TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
         const TObserwacja obserwacja = Obserwuj(okno);
 
         // A restore long enough to show the difference: a GUI thread that
-        // did the work itself would stand still for all of it.
-        EXPECT_GE(obserwacja.CzasOknaPostepuMs, 2000);
+        // did the work itself would stand still for all of it, five times
+        // the bound below at the least (on a quiet machine the restore takes
+        // under two seconds).
+        EXPECT_GE(obserwacja.CzasOknaPostepuMs, 1000);
         EXPECT_LT(obserwacja.NajdluzszaPrzerwaMs, 200);
         std::printf("odtworzenie %d: praca %lld ms, okna postępu %lld ms, najdłuższa przerwa pętli %lld ms\n",
                     przebieg, static_cast<long long>(obserwacja.CzasPracyMs),
