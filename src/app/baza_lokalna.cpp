@@ -1,6 +1,6 @@
 #include "app/baza_lokalna.h"
 
-#include "files/napedy.h"
+#include "files/nazwa_komputera.h"
 #include "files/teksty.h"
 
 namespace ramvel {

@@ -1,6 +1,6 @@
 #include "app/glowna.h"
 
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "ui/postep.h"
 #include "files/teksty.h"
 #include "platform/wersja.h"

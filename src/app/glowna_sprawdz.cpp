@@ -5,7 +5,7 @@
 #include "app/szczegoly_kopii.h"
 #include "app/zachowane_bazy.h"
 #include "db/lokalizacja_bazy.h"
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "ui/komunikaty.h"

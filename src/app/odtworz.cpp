@@ -23,7 +23,7 @@
 #include "archive/paker.h"
 #include "db/kv_restore.h"
 #include "files/kopiuj_plik.h"
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "files/napedy.h"
 #include "files/nazwy_windows.h"
 #include "files/sciezki.h"

@@ -20,6 +20,7 @@
 #include "files/teksty.h"
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 #include "ui/postep.h"
 
 namespace ramvel {
@@ -200,10 +201,7 @@ namespace {
 
 // The server's words span lines; the verdict is one.
 std::string JednaLinia(const std::string& tekst) {
-    std::string linia = WJednejLinii(tekst);
-    while (!linia.empty() && linia.back() == ' ')
-        linia.pop_back();
-    return linia;
+    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
 }
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {

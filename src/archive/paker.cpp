@@ -12,12 +12,12 @@
 #include "archive/maska_pliku.h"
 #include "archive/okno_paka.h"
 #include "archive/strumien_pliku.h"
-#include "files/kursor.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
 #include "platform/czas_dos.h"
+#include "platform/pauza.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/teksty_proste.h"
+
 namespace ramvel {
 namespace dane {
 extern const unsigned char kKodyBledow[];
@@ -39,13 +41,9 @@ std::string BezZnakowUcieczki(std::string_view tekst) {
 
 std::vector<std::vector<std::string>> Wiersze(const char* dane, size_t rozmiar) {
     std::vector<std::vector<std::string>> wiersze;
-    std::string_view reszta(dane, rozmiar);
-    while (!reszta.empty()) {
-        const size_t koniec = reszta.find('\n');
-        std::string_view linia = reszta.substr(0, koniec);
-        reszta = koniec == std::string_view::npos ? std::string_view() : reszta.substr(koniec + 1);
-        if (!linia.empty() && linia.back() == '\r')
-            linia.remove_suffix(1);
+    const std::string_view tekst(dane, rozmiar);
+    for (const TLinia& polozenie : PodzielNaLinie(tekst, TKoniecLinii::LF)) {
+        std::string_view linia = tekst.substr(polozenie.Poczatek, polozenie.Koniec - polozenie.Poczatek);
         if (linia.empty() || linia.front() == '#')
             continue;
         std::vector<std::string> pola;

@@ -7,7 +7,7 @@
 
 #include "db/lokalizacja_bazy.h"
 #include "db/serwis.h"
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 

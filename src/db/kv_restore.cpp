@@ -7,6 +7,7 @@
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
 
 namespace ramvel {
@@ -20,14 +21,6 @@ const char* const kRozszerzenieKopii = ".gbk";
 // only English messages.
 const char* const kLiniaZakonczenia = "finishing, closing, and going home";
 const char* const kLiniaFlag = "ONLINE and FORCED WRITES";
-
-std::string BezBialychNaKoncach(const std::string& tekst) {
-    const char* biale = " \t\r\n";
-    const size_t a = tekst.find_first_not_of(biale);
-    if (a == std::string::npos)
-        return std::string();
-    return tekst.substr(a, tekst.find_last_not_of(biale) - a + 1);
-}
 
 bool KonczySieNa(const std::string& tekst, const std::string& koncowka) {
     return tekst.size() >= koncowka.size() && tekst.compare(tekst.size() - koncowka.size(), koncowka.size(), koncowka) == 0;
@@ -119,7 +112,7 @@ std::string ZadanieOdtworzenia(const TkvRestore& odtworzenie, const std::string&
 }
 
 void TKoniecOdtwarzania::Linia(const std::string& linia) {
-    const std::string tekst = BezBialychNaKoncach(linia);
+    const std::string tekst = Przytnij(linia, kSpacjeTabulatoryIKonceLinii);
     if (KonczySieNa(tekst, kLiniaZakonczenia))
         FZakonczone = true;
     else if (!(FZakonczone && tekst.find(kLiniaFlag) != std::string::npos))

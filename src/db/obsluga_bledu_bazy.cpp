@@ -6,6 +6,7 @@
 #include "db/kv_database.h"
 #include "db/tlumacz_blad_bazy.h"
 #include "platform/bledy.h"
+#include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
 #include "ui/okno_bledu_bazy.h"
 
@@ -20,26 +21,6 @@ bool& Konczy() {
 std::function<void(int)>& Zakonczenie() {
     static std::function<void(int)> zakoncz = [](int kod) { std::exit(kod); };
     return zakoncz;
-}
-
-// Lines of a text: CR LF, CR or LF end a line; a final line end adds no line.
-std::vector<std::string> Linie(const std::string& tekst) {
-    std::vector<std::string> linie;
-    std::string linia;
-    for (size_t i = 0; i < tekst.size(); ++i) {
-        const char c = tekst[i];
-        if (c == '\r' || c == '\n') {
-            linie.push_back(linia);
-            linia.clear();
-            if (c == '\r' && i + 1 < tekst.size() && tekst[i + 1] == '\n')
-                ++i;
-        } else {
-            linia += c;
-        }
-    }
-    if (!linia.empty())
-        linie.push_back(linia);
-    return linie;
 }
 
 }  // namespace
@@ -63,13 +44,13 @@ std::vector<std::string> SzczegolyBleduBazy(const EBladFirebird& blad, const std
         "Obiekt :" + nazwaObiektu,
         "",
     };
-    const auto tresc = Linie(blad.what());
+    const auto tresc = Linie(blad.what(), TKoniecLinii::CR_LF_CRLF);
     szczegoly.push_back("Treść : " + (tresc.empty() ? std::string() : tresc.front()));
     for (size_t i = 1; i < tresc.size(); ++i)
         szczegoly.push_back(tresc[i]);
     if (!tekstSQL.empty()) {
         szczegoly.insert(szczegoly.end(), {"", "", "", "Skrypt:"});
-        for (auto& linia : Linie(tekstSQL))
+        for (auto& linia : Linie(tekstSQL, TKoniecLinii::CR_LF_CRLF))
             szczegoly.push_back(std::move(linia));
     }
     return szczegoly;

@@ -23,6 +23,7 @@
 #include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
 #include "ui/kursor.h"
 
@@ -265,32 +266,19 @@ bool KatalogSerwera(std::string& katalog) {
 
 uint16_t PortZKonfiguracji(const std::string& tresc) {
     uint16_t port = kDomyslnyPortSerwera;
-    size_t poczatek = 0;
-    while (poczatek < tresc.size()) {
-        size_t koniec = tresc.find('\n', poczatek);
-        if (koniec == std::string::npos)
-            koniec = tresc.size();
-        std::string linia = tresc.substr(poczatek, koniec - poczatek);
-        poczatek = koniec + 1;
+    for (std::string linia : Linie(tresc, TKoniecLinii::LF)) {
         if (const size_t hasz = linia.find('#'); hasz != std::string::npos)
             linia.erase(hasz);
         const size_t rowna = linia.find('=');
         if (rowna == std::string::npos)
             continue;
-        auto przytnij = [](std::string t) {
-            const char* biale = " \t\r";
-            const size_t a = t.find_first_not_of(biale);
-            if (a == std::string::npos)
-                return std::string();
-            return t.substr(a, t.find_last_not_of(biale) - a + 1);
-        };
-        std::string klucz = przytnij(linia.substr(0, rowna));
+        std::string klucz = Przytnij(linia.substr(0, rowna), kSpacjeTabulatoryIKonceLinii);
         for (char& c : klucz)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         if (klucz != "remoteserviceport")
             continue;
-        const std::string wartosc = przytnij(linia.substr(rowna + 1));
+        const std::string wartosc = Przytnij(linia.substr(rowna + 1), kSpacjeTabulatoryIKonceLinii);
         if (wartosc.empty() || wartosc.size() > 5 || wartosc.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const unsigned long liczba = std::stoul(wartosc);

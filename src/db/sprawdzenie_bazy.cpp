@@ -8,6 +8,7 @@
 #include "db/lokalizacja_bazy.h"
 #include "db/serwis.h"
 #include "files/sciezki.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
@@ -22,12 +23,6 @@ std::string NazwaCytowana(const std::string& nazwa) {
             wynik += '"';
     }
     return wynik + "\"";
-}
-
-std::string BezKoncowychSpacji(std::string tekst) {
-    while (!tekst.empty() && tekst.back() == ' ')
-        tekst.pop_back();
-    return tekst;
 }
 
 }  // namespace
@@ -79,7 +74,7 @@ std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy) {
                                "where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null order by RDB$RELATION_NAME"};
             nazwy.Otworz();
             for (; !nazwy.Eof(); nazwy.Nastepny())
-                tabele.push_back({BezKoncowychSpacji(nazwy.Pole(0).JakoTekst()), 0});
+                tabele.push_back({Przytnij(nazwy.Pole(0).JakoTekst(), kSpacje, TKoncePrzycinania::TylkoKoniec), 0});
             nazwy.Zamknij();
         }
         for (auto& tabela : tabele) {

@@ -3,8 +3,9 @@
 #include "db/kv_database.h"
 #include "db/lokalizacja_bazy.h"
 #include "db/serwer_lokalny.h"
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "platform/bledy.h"
+#include "platform/pauza.h"
 #include "ui/komunikaty.h"
 
 namespace ramvel {

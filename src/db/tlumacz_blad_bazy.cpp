@@ -8,6 +8,7 @@
 #include "db/kv_sql.h"
 #include "db/kv_transaction.h"
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
@@ -18,22 +19,6 @@ constexpr int32_t kNaruszenieKluczaGlownego = 335544665;
 constexpr int32_t kWyjatekBazy = 335544517;
 
 const char* const kNieznanyBlad = "Nieznany błąd bazy danych";
-
-// Lines of a message: each ends with CR LF (or LF); a final line end adds no line.
-std::vector<std::string> Linie(const std::string& tekst) {
-    std::vector<std::string> linie;
-    size_t od = 0;
-    while (od < tekst.size()) {
-        const size_t lf = tekst.find('\n', od);
-        size_t koniec = lf == std::string::npos ? tekst.size() : lf;
-        const size_t nastepna = lf == std::string::npos ? tekst.size() : lf + 1;
-        if (koniec > od && tekst[koniec - 1] == '\r')
-            --koniec;
-        linie.push_back(tekst.substr(od, koniec - od));
-        od = nastepna;
-    }
-    return linie;
-}
 
 std::string WielkieAscii(std::string tekst) {
     for (char& c : tekst)
@@ -95,19 +80,15 @@ std::string NazwaWyjatku(TkvDatabase& baza, int numer) {
                      "WHERE RDB$EXCEPTION_NUMBER = " + std::to_string(numer)};
     polecenie.Wykonaj();
     std::string nazwa;
-    if (polecenie.LiczbaPobranych() > 0) {
-        nazwa = polecenie.Pole(0).JakoTekst();
-        const size_t a = nazwa.find_first_not_of(' ');
-        const size_t b = nazwa.find_last_not_of(' ');
-        nazwa = a == std::string::npos ? std::string() : nazwa.substr(a, b - a + 1);
-    }
+    if (polecenie.LiczbaPobranych() > 0)
+        nazwa = Przytnij(polecenie.Pole(0).JakoTekst(), kSpacje);
     polecenie.Zamknij();
     transakcja.Zatwierdz();
     return nazwa;
 }
 
 std::string TlumaczWyjatek(const std::string& komunikat, TkvDatabase* baza) {
-    const auto linie = Linie(komunikat);
+    const auto linie = Linie(komunikat, TKoniecLinii::LF);
     if (baza) {
         // The number stands on the third line in the layout the rule was made
         // for; Firebird 3 puts it on the second and the exception's name on
@@ -148,7 +129,7 @@ void ZastapPierwszyZnacznik(std::string& tekst, const std::string& wartosc) {
 // The rule on single-byte text, as the messages came from the server.
 std::string WstawWartosciBajtowo(const std::string& szablonPolski, const std::string& komunikat,
                                  const std::string& szablonAngielski) {
-    const auto linie = Linie(komunikat);
+    const auto linie = Linie(komunikat, TKoniecLinii::LF);
     std::string szczegol;
     if (linie.size() == 2)
         szczegol = linie[1];

@@ -10,21 +10,13 @@
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
 
 // A password file is a line of ten characters; anything much longer is not one.
 constexpr size_t kNajdluzszyPlikHasla = 64;
-
-std::string BezBialychZnakow(const std::string& tekst) {
-    size_t a = 0, b = tekst.size();
-    while (a < b && (tekst[a] == ' ' || tekst[a] == '\t' || tekst[a] == '\r' || tekst[a] == '\n'))
-        ++a;
-    while (b > a && (tekst[b - 1] == ' ' || tekst[b - 1] == '\t' || tekst[b - 1] == '\r' || tekst[b - 1] == '\n'))
-        --b;
-    return tekst.substr(a, b - a);
-}
 
 bool MaPostacHasla(const std::string& haslo) {
     if (haslo.size() != 10)
@@ -81,7 +73,7 @@ std::string HasloZPliku(const std::string& plik) {
     }
     if (przeczytane > kNajdluzszyPlikHasla)
         throw EBlad("Plik " + plik + " nie zawiera hasła bazy danych (dziesięciu cyfr szesnastkowych).");
-    const std::string haslo = BezBialychZnakow(std::string(bufor, przeczytane));
+    const std::string haslo = Przytnij(std::string_view(bufor, przeczytane), kSpacjeTabulatoryIKonceLinii);
     if (!MaPostacHasla(haslo))
         throw EBlad("Plik " + plik + " nie zawiera hasła bazy danych (dziesięciu cyfr szesnastkowych).");
     return haslo;
@@ -91,7 +83,7 @@ std::string HasloZPliku(const std::string& plik) {
 
 std::string HasloBazy(const std::string& katalog) {
     if (const char* zmienna = std::getenv(kZmiennaHaslaBazy); zmienna && *zmienna) {
-        const std::string haslo = BezBialychZnakow(zmienna);
+        const std::string haslo = Przytnij(zmienna, kSpacjeTabulatoryIKonceLinii);
         if (!MaPostacHasla(haslo))
             throw EBlad(std::string("Zmienna ") + kZmiennaHaslaBazy +
                         " nie zawiera hasła bazy danych (dziesięciu cyfr szesnastkowych).");

@@ -4,8 +4,7 @@
 #include <limits>
 
 #include "platform/bledy.h"
-#include "platform/napedy.h"
-#include "platform/srodowisko.h"
+#include "platform/tablica_napedow.h"
 
 namespace ramvel {
 namespace {
@@ -76,19 +75,6 @@ int32_t WolneNaDyskietce(char litera) {
 int32_t WolneKB(const std::string& sciezka) {
     const int64_t wolne = WolneBajty(SciezkaNaNapedzie(sciezka));
     return wolne < 0 ? -1 : Obetnij(wolne / 1024);
-}
-
-std::string WartoscParametru(const std::string& przelacznik) {
-    const std::string przedrostek = przelacznik + ":";
-    for (const auto& parametr : ParametryProgramu())
-        if (parametr.rfind(przedrostek, 0) == 0)
-            return parametr.substr(przedrostek.size());
-    return {};
-}
-
-std::string NazwaKomputera() {
-    const std::string zParametru = WartoscParametru("/S");
-    return zParametru.empty() ? NazwaHosta() : zParametru;
 }
 
 }  // namespace ramvel

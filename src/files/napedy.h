@@ -1,5 +1,5 @@
 #pragma once
-// Drives, free space and the computer, on top of the drive table of platform/.
+// Drives and free space, on top of the drive table of platform/.
 #include <cstdint>
 #include <string>
 
@@ -22,11 +22,5 @@ std::string SciezkaNaNapedzie(const std::string& sciezka);
 int32_t WolneNaDyskietce(char litera);
 // Free kilobytes of the file system of a path, at most 2^31-1; -1 on failure.
 int32_t WolneKB(const std::string& sciezka);
-
-// "/S:<name>" when given and not empty, else the host name.
-std::string NazwaKomputera();
-// The rest of the first parameter that begins with przelacznik + ":"
-// (case-sensitive); '' when none does.
-std::string WartoscParametru(const std::string& przelacznik);
 
 }  // namespace ramvel

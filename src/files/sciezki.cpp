@@ -16,7 +16,7 @@
 #include "files/napedy.h"
 #include "files/nazwy_windows.h"
 #include "files/teksty.h"
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "platform/bledy.h"
 #include "platform/czas_dos.h"
 #include "platform/pliki_bez_dowiazan.h"

@@ -9,42 +9,10 @@
 
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
-
-struct TLinia {
-    size_t Poczatek;     // first byte of the line
-    size_t Koniec;       // one past its last byte, line end excluded
-    size_t NastepnaOd;   // first byte of the next line
-};
-
-std::vector<TLinia> PodzielNaLinie(const std::string& bajty) {
-    std::vector<TLinia> linie;
-    size_t pozycja = 0;
-    while (pozycja < bajty.size()) {
-        size_t koniec = pozycja;
-        while (koniec < bajty.size() && bajty[koniec] != '\n' && bajty[koniec] != '\r')
-            ++koniec;
-        size_t nastepna = koniec;
-        if (nastepna < bajty.size() && bajty[nastepna] == '\r')
-            ++nastepna;
-        if (nastepna < bajty.size() && bajty[nastepna] == '\n')
-            ++nastepna;
-        linie.push_back({pozycja, koniec, nastepna});
-        pozycja = nastepna;
-    }
-    return linie;
-}
-
-std::string_view Przytnij(std::string_view tekst) {
-    const auto bialy = [](char c) { return c == ' ' || c == '\t' || c == '\0'; };
-    while (!tekst.empty() && bialy(tekst.front()))
-        tekst.remove_prefix(1);
-    while (!tekst.empty() && bialy(tekst.back()))
-        tekst.remove_suffix(1);
-    return tekst;
-}
 
 // Names compare as Windows compares them: the same letters in any case.
 bool NazwyRowne(std::string_view zPliku, const std::string& szukana) {
@@ -53,13 +21,13 @@ bool NazwyRowne(std::string_view zPliku, const std::string& szukana) {
 
 // The name of a "[section]" line, or nullopt for any other line.
 std::optional<std::string_view> NazwaSekcji(std::string_view linia) {
-    linia = Przytnij(linia);
+    linia = PrzytnijWidok(linia, kOdstepyPlikuIni);
     if (linia.empty() || linia.front() != '[')
         return std::nullopt;
     const size_t zamkniecie = linia.find(']');
     if (zamkniecie == std::string_view::npos)
         return std::nullopt;
-    return Przytnij(linia.substr(1, zamkniecie - 1));
+    return PrzytnijWidok(linia.substr(1, zamkniecie - 1), kOdstepyPlikuIni);
 }
 
 struct TPara {
@@ -68,13 +36,14 @@ struct TPara {
 };
 
 std::optional<TPara> ParaKluczWartosc(std::string_view linia) {
-    const std::string_view przycieta = Przytnij(linia);
+    const std::string_view przycieta = PrzytnijWidok(linia, kOdstepyPlikuIni);
     if (przycieta.empty() || przycieta.front() == ';')
         return std::nullopt;
     const size_t rownosc = przycieta.find('=');
     if (rownosc == std::string_view::npos)
         return std::nullopt;
-    TPara para{Przytnij(przycieta.substr(0, rownosc)), Przytnij(przycieta.substr(rownosc + 1))};
+    TPara para{PrzytnijWidok(przycieta.substr(0, rownosc), kOdstepyPlikuIni),
+               PrzytnijWidok(przycieta.substr(rownosc + 1), kOdstepyPlikuIni)};
     if (para.Klucz.empty())
         return std::nullopt;
     const std::string_view w = para.Wartosc;
@@ -141,7 +110,7 @@ std::optional<std::string> WczytajPlik(const std::string& sciezka) {
 
 std::optional<std::string> WartoscIni(const std::string& bajty, const std::string& sekcja,
                                       const std::string& klucz) {
-    const auto linie = PodzielNaLinie(bajty);
+    const auto linie = PodzielNaLinie(bajty, TKoniecLinii::CR_LF_CRLF);
     const auto zakres = ZnajdzSekcje(bajty, linie, sekcja);
     if (!zakres)
         return std::nullopt;
@@ -155,7 +124,7 @@ std::optional<std::string> WartoscIni(const std::string& bajty, const std::strin
 
 std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja, const std::string& klucz,
                             const std::string& wartoscCp1250) {
-    const auto linie = PodzielNaLinie(bajty);
+    const auto linie = PodzielNaLinie(bajty, TKoniecLinii::CR_LF_CRLF);
     const std::string koniecLinii = KoniecLiniiPliku(bajty);
     const std::string kluczCp = Utf8NaCp1250(klucz).value_or(klucz);
     const std::string nowaLinia = kluczCp + "=" + wartoscCp1250;
@@ -175,7 +144,7 @@ std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja,
     // A new key goes after the section's last non-blank line.
     size_t ostatnia = zakres->Naglowek;
     for (size_t i = zakres->Naglowek + 1; i < zakres->Koniec; ++i)
-        if (!Przytnij(TrescLinii(bajty, linie[i])).empty())
+        if (!PrzytnijWidok(TrescLinii(bajty, linie[i]), kOdstepyPlikuIni).empty())
             ostatnia = i;
     const TLinia& po = linie[ostatnia];
     if (po.NastepnaOd == po.Koniec)  // the file ends on this line without a line end
@@ -201,7 +170,7 @@ void DopiszKlucze(const std::string& sciezka, const std::string& sekcja,
     const auto bajty = WczytajPlik(sciezka);
     if (!bajty)
         return;
-    const auto linie = PodzielNaLinie(*bajty);
+    const auto linie = PodzielNaLinie(*bajty, TKoniecLinii::CR_LF_CRLF);
     const auto zakres = ZnajdzSekcje(*bajty, linie, sekcja);
     if (!zakres)
         return;

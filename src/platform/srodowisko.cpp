@@ -12,6 +12,7 @@
 
 #include "platform/bledy.h"
 #include "platform/katalogi_uzytkownika.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
@@ -48,11 +49,9 @@ std::string KatalogZUstawienia(const std::string& plik) {
     std::ifstream wejscie(plik);
     std::string linia;
     while (std::getline(wejscie, linia)) {
-        const size_t od = linia.find_first_not_of(" \t\r");
-        if (od == std::string::npos || linia[od] == '#')
+        const std::string katalog = Przytnij(linia, kSpacjeTabulatoryIKonceLinii);
+        if (katalog.empty() || katalog.front() == '#')
             continue;
-        const size_t doKonca = linia.find_last_not_of(" \t\r");
-        const std::string katalog = linia.substr(od, doKonca - od + 1);
         return katalog.front() == '/' ? BezKoncowegoUkosnika(katalog) : std::string();
     }
     return {};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/napedy.h"
 #include "platform/systemy_plikow.h"
+#include "platform/tablica_napedow.h"
 
 namespace ramvel {
 namespace {

@@ -4,18 +4,10 @@
 #include <utility>
 
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
-
-std::string Przytnij(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t'))
-        --b;
-    return s.substr(a, b - a);
-}
 
 bool NaLiczbe(const std::string& tekst, long long& wynik, int podstawa = 10) {
     if (tekst.empty())
@@ -85,7 +77,7 @@ public:
 
     // Returns false for a tag that is not markup (it is then written as text).
     bool Znacznik(const std::string& zawartosc) {
-        const std::string tresc = Przytnij(zawartosc);
+        const std::string tresc = Przytnij(zawartosc, kSpacjeITabulatory);
         const size_t dwukropek = tresc.find(':');
         if (dwukropek == std::string::npos) {
             const std::string nazwa = WielkieLitery(tresc);
@@ -102,8 +94,8 @@ public:
             FStylLinii = FStyl;
             return true;
         }
-        const std::string nazwa = WielkieLitery(Przytnij(tresc.substr(0, dwukropek)));
-        const std::string wartosc = Przytnij(tresc.substr(dwukropek + 1));
+        const std::string nazwa = WielkieLitery(Przytnij(tresc.substr(0, dwukropek), kSpacjeITabulatory));
+        const std::string wartosc = Przytnij(tresc.substr(dwukropek + 1), kSpacjeITabulatory);
         if (nazwa == "COLOR" || nazwa == "C") {
             FStyl.Kolor = KolorZTekstu(wartosc);
             FStylLinii.Kolor = FStyl.Kolor;
@@ -168,7 +160,7 @@ TTekstZeZnacznikami RozbierzZnaczniki(const std::string& tresc) {
             wynik.Czcionka = wartosc;
         } else if (nazwa == "SIZE" || nazwa == "S") {
             long long rozmiar;
-            if (NaLiczbe(Przytnij(wartosc), rozmiar))
+            if (NaLiczbe(Przytnij(wartosc, kSpacjeITabulatory), rozmiar))
                 wynik.Rozmiar = static_cast<int>(rozmiar);
         } else {
             break;

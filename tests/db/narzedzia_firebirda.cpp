@@ -12,6 +12,7 @@
 #include "db/uzytkownik_bazy.h"
 #include "instalacja_testowa.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 
 extern char** environ;
 
@@ -89,16 +90,7 @@ std::vector<std::string> LinieOdtwarzaniaFbsvcmgr(const std::string& kopia, cons
                                          "res_page_size", "8192"});
     if (wynik.Kod != 0)
         throw std::runtime_error("fbsvcmgr action_restore: " + wynik.Wyjscie);
-    std::vector<std::string> linie;
-    size_t poczatek = 0;
-    while (poczatek < wynik.Wyjscie.size()) {
-        size_t koniec = wynik.Wyjscie.find('\n', poczatek);
-        if (koniec == std::string::npos)
-            koniec = wynik.Wyjscie.size();
-        linie.push_back(wynik.Wyjscie.substr(poczatek, koniec - poczatek));
-        poczatek = koniec + 1;
-    }
-    return linie;
+    return Linie(wynik.Wyjscie, TKoniecLinii::LF);
 }
 
 bool CzekajNaSerwer(int limitMs) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 #include "files/teksty.h"
-#include "platform/srodowisko.h"
 #include "ui/kursor.h"
 
 namespace ramvel {
@@ -76,14 +75,6 @@ TEST(Kursor, LicznikZagniezdzen) {
     KursorCzekaj(false, 0);
     KursorNormalny(false);
     EXPECT_EQ(Kursor().Biezacy(), TKursor::Normalny);
-}
-
-TEST(Kursor, OdczekajCzekaTyleIleTrzeba) {
-    const uint32_t poczatek = LicznikMs();
-    Odczekaj(120);
-    const uint32_t uplynelo = LicznikMs() - poczatek;
-    EXPECT_GE(uplynelo, 120u);
-    EXPECT_LT(uplynelo, 1000u);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/katalogi_uzytkownika.h"
-#include "platform/napedy.h"
 #include "platform/bledy.h"
+#include "platform/katalogi_uzytkownika.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
+#include "platform/tablica_napedow.h"
 #include "platform/wersja.h"
 #include "wspolne/testy.h"
 

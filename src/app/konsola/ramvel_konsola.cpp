@@ -10,8 +10,8 @@
 #include "app/obsluga.h"
 #include "app/szczegoly_kopii.h"
 #include "files/teksty.h"
-#include "platform/cp1250.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
 #include "ui/konsola/raport_konsoli.h"
@@ -129,8 +129,9 @@ int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ost
     size_t szerokoscFirmy = 12;
     size_t szerokoscKopii = 28;
     for (const auto& w : wiersze) {
-        szerokoscFirmy = std::max(szerokoscFirmy, ZnakiUtf8(w.Firma).size());
-        szerokoscKopii = std::max(szerokoscKopii, ZnakiUtf8(w.Data).size());
+        // Counted as DopelnijTekst counts when it pads.
+        szerokoscFirmy = std::max(szerokoscFirmy, LiczbaZnakowUtf8(w.Firma, TLiczenieZnakow::JakDekoder));
+        szerokoscKopii = std::max(szerokoscKopii, LiczbaZnakowUtf8(w.Data, TLiczenieZnakow::JakDekoder));
     }
     const auto kolumny = [&](const std::string& firma, const std::string& kopia, const std::string& wynik) {
         wyjscie << DopelnijTekst(firma, static_cast<int>(szerokoscFirmy), 'L', ' ') << " "

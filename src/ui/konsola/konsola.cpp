@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 #include "ui/znaczniki.h"
 
 namespace ramvel {
@@ -39,7 +40,7 @@ public:
                 out << "\n";
                 return OdpowiedzBezWejscia(przyciski, domyslny);
             }
-            const std::string odpowiedz = WielkieLitery(Przytnij(linia));
+            const std::string odpowiedz = WielkieLitery(Przytnij(linia, kSpacjeTabulatoryIKonceLinii));
             if (odpowiedz.empty() && domyslnyJest)
                 return domyslny;
             for (const auto p : przyciski)
@@ -75,14 +76,6 @@ private:
             if (c != '&')
                 wynik += c;
         return wynik;
-    }
-    static std::string Przytnij(const std::string& s) {
-        size_t a = 0, b = s.size();
-        while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
-            ++a;
-        while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
-            --b;
-        return s.substr(a, b - a);
     }
 
     TKonsola& FKonsola;

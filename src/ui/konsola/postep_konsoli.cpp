@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 #include "ui/konsola/ctrl_c.h"
 #include "ui/konsola/konsola.h"
 
@@ -19,13 +20,6 @@ int SzerokoscTerminala() {
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &rozmiar) == 0 && rozmiar.ws_col > 0)
         return rozmiar.ws_col;
     return 80;
-}
-
-size_t LiczbaZnakow(const std::string& tekst) {
-    size_t znakow = 0;
-    for (size_t i = 0; i < tekst.size(); ++znakow)
-        NastepnyZnakUtf8(tekst, i);
-    return znakow;
 }
 
 // The first `ile` characters (not bytes) of a UTF-8 text.
@@ -41,9 +35,7 @@ std::string JednaLinia(const std::string& tekst) {
     std::string wynik;
     for (char c : tekst)
         wynik += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    while (!wynik.empty() && wynik.back() == ' ')
-        wynik.pop_back();
-    return wynik;
+    return Przytnij(wynik, kSpacje, TKoncePrzycinania::TylkoKoniec);
 }
 
 class TPostepKonsoli : public IPostep {
@@ -143,7 +135,7 @@ private:
         std::string tekst = FTekst;
         if (naTekst <= 0)
             tekst.clear();
-        else if (LiczbaZnakow(tekst) > static_cast<size_t>(naTekst))
+        else if (LiczbaZnakowUtf8(tekst, TLiczenieZnakow::JakDekoder) > static_cast<size_t>(naTekst))
             tekst = PoczatekTekstu(tekst, static_cast<size_t>(naTekst - 1)) + "…";
         return przed + tekst + po;
     }

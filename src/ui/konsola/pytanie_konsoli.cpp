@@ -2,21 +2,10 @@
 
 #include <ostream>
 
+#include "platform/teksty_proste.h"
 #include "ui/konsola/konsola.h"
 
 namespace ramvel {
-namespace {
-
-std::string BezBrzegowychOdstepow(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
-        ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
-        --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
 
 bool TPytaniaKonsoli::Zadaj(const std::string& tytul, const std::string& tresc) {
     std::ostream& wyjscie = FKonsola.Wyjscie();
@@ -28,7 +17,7 @@ bool TPytaniaKonsoli::Zadaj(const std::string& tytul, const std::string& tresc) 
         wyjscie << "\n";
         return false;
     }
-    return JestPotwierdzeniem(BezBrzegowychOdstepow(linia));
+    return JestPotwierdzeniem(Przytnij(linia, kSpacjeTabulatoryIKonceLinii));
 }
 
 TPytaniaKonsoli& PytaniaKonsoli() {

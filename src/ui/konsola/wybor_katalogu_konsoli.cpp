@@ -3,17 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/teksty_proste.h"
+
 namespace ramvel {
-namespace {
-
-std::string BezBialychNaKoncach(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-}  // namespace
 
 std::string TWyborKataloguKonsoli::Wybierz(const std::string& katalogPoczatkowy, bool, const std::string& opis,
                                            const std::string& tytul) {
@@ -28,7 +20,7 @@ std::string TWyborKataloguKonsoli::Wybierz(const std::string& katalogPoczatkowy,
             out << "\n";
             return katalogPoczatkowy;
         }
-        const std::string katalog = BezBialychNaKoncach(linia);
+        const std::string katalog = Przytnij(linia, kSpacjeTabulatoryIKonceLinii);
         if (katalog.empty())
             return katalogPoczatkowy;
         std::error_code blad;

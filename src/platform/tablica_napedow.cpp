@@ -1,4 +1,4 @@
-#include "platform/napedy.h"
+#include "platform/tablica_napedow.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

@@ -1,6 +1,5 @@
 #pragma once
-// The busy cursor with its process-wide nesting counter, and a blocking pause.
-#include <cstdint>
+// The busy cursor with its process-wide nesting counter.
 
 namespace ramvel {
 
@@ -16,9 +15,5 @@ public:
     TKursorCzekania(const TKursorCzekania&) = delete;
     TKursorCzekania& operator=(const TKursorCzekania&) = delete;
 };
-
-// Blocks the caller (no window messages) for the given milliseconds of the
-// tick counter, or until the counter wraps.
-void Odczekaj(uint32_t milisekundy);
 
 }  // namespace ramvel

@@ -1,9 +1,5 @@
-#include "files/kursor.h"
+#include "files/kursor_czekania.h"
 
-#include <chrono>
-#include <thread>
-
-#include "platform/srodowisko.h"
 #include "ui/kursor.h"
 
 namespace ramvel {
@@ -37,17 +33,6 @@ void KursorNormalny(bool wymus) {
     if (wymus || Licznik() == 0) {
         Kursor().Ustaw(TKursor::Normalny);
         Licznik() = 0;
-    }
-}
-
-void Odczekaj(uint32_t milisekundy) {
-    const uint32_t poczatek = LicznikMs();
-    for (;;) {
-        const uint32_t teraz = LicznikMs();
-        if (teraz < poczatek || teraz - poczatek >= milisekundy)
-            return;
-        // Same end as spinning on the tick, without burning a core.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(10, milisekundy - (teraz - poczatek))));
     }
 }
 
