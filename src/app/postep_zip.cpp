@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "files/zip/kody_zip.h"
+#include "archive/zip/kody_zip.h"
 
 namespace ramvel {
 
