@@ -26,10 +26,10 @@ public:
 void Archiwum(const uint8_t* dane, size_t rozmiar) {
     TZrodloPamieci zrodlo(dane, rozmiar);
     TKatalogCentralny katalog;
-    if (katalog.Otworz(zrodlo) == 0) {
+    if (katalog.Otworz(zrodlo) == KodZip::Sukces) {
         TPozycjaKatalogu wpis;
         std::vector<std::string> poziomy;
-        while (katalog.Nastepna(wpis) == 0)
+        while (katalog.Nastepna(wpis) == KodZip::Sukces)
             if (PoziomyNazwy(wpis.Nazwa, poziomy))
                 for (const auto& poziom : poziomy)
                     if (poziom == ".." || poziom.empty() || poziom.find('/') != std::string::npos)
@@ -53,8 +53,8 @@ void Dekoder(uint16_t metoda, const uint8_t* dane, size_t rozmiar) {
     TWejscieZip wejscie(zrodlo, 0, rozmiar - 3, nullptr);
     TBezZapisu cel;
     TWyjscieZip wyjscie(cel, RozmiarBlokuMetody(metoda), rozmiarWyjscia, nullptr);
-    const int32_t kod = Dekompresuj(metoda, flagi, rozmiarWyjscia, wejscie, wyjscie);
-    if (kod == 0 && wyjscie.Zapisano() > rozmiarWyjscia)
+    const KodZip kod = Dekompresuj(metoda, flagi, rozmiarWyjscia, wejscie, wyjscie);
+    if (kod == KodZip::Sukces && wyjscie.Zapisano() > rozmiarWyjscia)
         std::abort();
 }
 

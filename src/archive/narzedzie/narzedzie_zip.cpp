@@ -31,20 +31,20 @@ public:
 
     void operator()(int32_t wartosc, TRaportZip& raport) {
         switch (raport.Status) {
-            case RaportZip::Pozycja:
+            case Liczba(RaportZip::Pozycja):
                 if (FPostep)
                     FWyjscie << "  " << NazwaWpisu(raport, FKatalog) << "\n";
                 break;
-            case RaportZip::Sukces:
+            case Liczba(RaportZip::Sukces):
                 if (FTest)
                     FWyjscie << NazwaWpisu(raport, FKatalog) << ": OK\n";
                 break;
-            case RaportZip::BladPozycji:
+            case Liczba(RaportZip::BladPozycji):
                 ++FBledow;
                 FWyjscie << NazwaWpisu(raport, FKatalog) << ": " << OpisBleduZip(wartosc) << "\n";
                 break;
             default:
-                if (wartosc == KodZip::BladKrytyczny)
+                if (wartosc == Liczba(KodZip::BladKrytyczny))
                     FWyjscie << NazwaWpisu(raport, FKatalog) << ": " << OpisBleduZip(raport.Status) << "\n";
                 break;
         }
@@ -101,7 +101,7 @@ int ZipTestuj(const std::string& archiwum, std::ostream& wyjscie, IZdarzeniaZip*
         zrodlo ? RozpakujArchiwum(*zrodlo, archiwum, katalog, "*.*",
                                   [&wypis](int32_t wartosc, TRaportZip& raport) { wypis(wartosc, raport); }, true,
                                   zdarzenia)
-               : KodZip::NieJestZip;
+               : Liczba(KodZip::NieJestZip);
     if (wynik < 0) {
         wyjscie << "Test archiwum zakończony niepowodzeniem.\n" << OpisBleduZip(wynik) << "\n";
         return 1;
@@ -117,10 +117,10 @@ int ZipTestuj(const std::string& archiwum, std::ostream& wyjscie, IZdarzeniaZip*
 int ZipLista(const std::string& archiwum, std::ostream& wyjscie) {
     const auto zrodlo = TZrodloPliku::Otworz(archiwum);
     int32_t kod = zrodlo ? static_cast<int32_t>(std::min<int64_t>(0, ZnajdzPoczatekArchiwum(*zrodlo)))
-                         : KodZip::NieJestZip;
+                         : Liczba(KodZip::NieJestZip);
     TKatalogCentralny katalog;
-    if (kod == 0 && katalog.Otworz(*zrodlo) != 0)
-        kod = KodZip::BladDostepu;
+    if (kod == 0 && katalog.Otworz(*zrodlo) != KodZip::Sukces)
+        kod = Liczba(KodZip::BladDostepu);
     if (kod != 0) {
         wyjscie << OpisBleduZip(kod) << "\n";
         return 1;
@@ -130,7 +130,7 @@ int ZipLista(const std::string& archiwum, std::ostream& wyjscie) {
     uint64_t razemRozmiar = 0, razemSpakowany = 0;
     size_t pozycji = 0;
     char linia[96];
-    while (katalog.Nastepna(wpis) == 0) {
+    while (katalog.Nastepna(wpis) == KodZip::Sukces) {
         const uint32_t data = wpis.CzasDos >> 16, czas = wpis.CzasDos & 0xFFFF;
         const char* metoda = NazwaMetody(wpis.Metoda);
         std::string nazwaMetody = metoda ? metoda : "Metoda " + std::to_string(wpis.Metoda);

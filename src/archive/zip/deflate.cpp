@@ -29,7 +29,7 @@ private:
 // Format notes: negative window bits give raw deflate, without zlib's own
 // header and checksum, as ZIP stores it. The stream marks its own end; input
 // that runs out before the end means the data was cut short.
-int32_t RozpakujDeflate(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
+KodZip RozpakujDeflate(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
     TStrumienInflate strumien;
     if (!strumien.Gotowy())
         return KodZip::BladFormatu;
@@ -37,11 +37,11 @@ int32_t RozpakujDeflate(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
     for (;;) {
         const uint8_t* dane = nullptr;
         size_t dostepne = 0;
-        if (const int32_t kod = wejscie.Dostepne(dane, dostepne); kod != 0)
+        if (const KodZip kod = wejscie.Dostepne(dane, dostepne); kod != KodZip::Sukces)
             return kod;
         uint8_t* wolne = nullptr;
         size_t miejsce = 0;
-        if (const int32_t kod = wyjscie.Miejsce(wolne, miejsce); kod != 0)
+        if (const KodZip kod = wyjscie.Miejsce(wolne, miejsce); kod != KodZip::Sukces)
             return kod;
         z.next_in = const_cast<Bytef*>(dane);
         z.avail_in = static_cast<uInt>(dostepne);
@@ -49,7 +49,7 @@ int32_t RozpakujDeflate(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
         z.avail_out = static_cast<uInt>(miejsce);
         const int wynik = inflate(&z, Z_NO_FLUSH);
         wejscie.Pobrano(dostepne - z.avail_in);
-        if (const int32_t kod = wyjscie.Dopisano(miejsce - z.avail_out); kod != 0)
+        if (const KodZip kod = wyjscie.Dopisano(miejsce - z.avail_out); kod != KodZip::Sukces)
             return kod;
         if (wynik == Z_STREAM_END)
             return wyjscie.Oproznij();

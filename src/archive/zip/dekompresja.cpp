@@ -16,7 +16,7 @@ size_t RozmiarBlokuMetody(uint16_t metoda) {
     return metoda == MetodaShrink ? TWyjscieZip::BlokShrink : TWyjscieZip::BlokStandardowy;
 }
 
-int32_t Dekompresuj(uint16_t metoda, uint16_t flagi, uint64_t rozmiar, TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
+KodZip Dekompresuj(uint16_t metoda, uint16_t flagi, uint64_t rozmiar, TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
     switch (metoda) {
         case MetodaBezKompresji: return RozpakujBezKompresji(wejscie, wyjscie);
         case MetodaShrink: return RozpakujShrink(wejscie, wyjscie);

@@ -49,15 +49,15 @@ struct TDrzewo {
 
 // Reads one stored tree of `symboli` symbols. -4 when its lengths do not cover
 // exactly that many symbols or do not make a complete code.
-int32_t CzytajDrzewo(TWejscieZip& wejscie, size_t symboli, TDrzewo& drzewo) {
+KodZip CzytajDrzewo(TWejscieZip& wejscie, size_t symboli, TDrzewo& drzewo) {
     uint8_t liczbaBajtow = 0;
-    if (const int32_t kod = wejscie.Bajt(liczbaBajtow); kod != 0)
+    if (const KodZip kod = wejscie.Bajt(liczbaBajtow); kod != KodZip::Sukces)
         return kod;
     std::array<uint8_t, SymboleLiteralow> dlugosci{};
     size_t symbol = 0;
     for (unsigned i = 0; i <= liczbaBajtow; ++i) {
         uint8_t bajt = 0;
-        if (const int32_t kod = wejscie.Bajt(bajt); kod != 0)
+        if (const KodZip kod = wejscie.Bajt(bajt); kod != KodZip::Sukces)
             return kod;
         const unsigned dlugosc = (bajt & 0x0F) + 1u;
         const unsigned powtorzen = (bajt >> 4) + 1u;
@@ -86,24 +86,24 @@ int32_t CzytajDrzewo(TWejscieZip& wejscie, size_t symboli, TDrzewo& drzewo) {
         poczatek[dlugosc + 1] = static_cast<uint16_t>(poczatek[dlugosc] + drzewo.Liczba[dlugosc]);
     for (size_t s = 0; s < symboli; ++s)
         drzewo.Symbole[poczatek[dlugosci[s]]++] = static_cast<uint16_t>(s);
-    return 0;
+    return KodZip::Sukces;
 }
 
 // One symbol: the code is read bit by bit, each bit complemented, and found
 // among the canonical codes of its length.
-int32_t Dekoduj(TWejscieZip& wejscie, const TDrzewo& drzewo, unsigned& symbol) {
-    int32_t kod = 0;       // the complemented bits so far
+KodZip Dekoduj(TWejscieZip& wejscie, const TDrzewo& drzewo, unsigned& symbol) {
+    int32_t kod = 0;      // the complemented bits so far
     int32_t pierwszy = 0;  // the first canonical code of this length
     int32_t indeks = 0;    // its place in Symbole
     for (unsigned dlugosc = 1; dlugosc <= NajdluzszyKod; ++dlugosc) {
         uint32_t bit = 0;
-        if (const int32_t blad = wejscie.Bity(1, bit); blad != 0)
+        if (const KodZip blad = wejscie.Bity(1, bit); blad != KodZip::Sukces)
             return blad;
         kod |= static_cast<int32_t>(bit ^ 1u);
         const int32_t liczba = drzewo.Liczba[dlugosc];
         if (kod - pierwszy < liczba) {
             symbol = drzewo.Symbole[static_cast<size_t>(indeks + kod - pierwszy)];
-            return 0;
+            return KodZip::Sukces;
         }
         indeks += liczba;
         pierwszy = (pierwszy + liczba) << 1;
@@ -124,51 +124,51 @@ public:
         FOkno.fill(0);
     }
 
-    int32_t Rozpakuj() {
+    KodZip Rozpakuj() {
         if (FSaLiteraly)
-            if (const int32_t kod = CzytajDrzewo(FWejscie, SymboleLiteralow, FLiteraly); kod != 0)
+            if (const KodZip kod = CzytajDrzewo(FWejscie, SymboleLiteralow, FLiteraly); kod != KodZip::Sukces)
                 return kod;
-        if (const int32_t kod = CzytajDrzewo(FWejscie, SymboleDlugosci, FDlugosci); kod != 0)
+        if (const KodZip kod = CzytajDrzewo(FWejscie, SymboleDlugosci, FDlugosci); kod != KodZip::Sukces)
             return kod;
-        if (const int32_t kod = CzytajDrzewo(FWejscie, SymboleOdleglosci, FOdleglosci); kod != 0)
+        if (const KodZip kod = CzytajDrzewo(FWejscie, SymboleOdleglosci, FOdleglosci); kod != KodZip::Sukces)
             return kod;
         while (FWypisano < FRozmiar) {
             uint32_t literal = 0;
-            if (const int32_t kod = FWejscie.Bity(1, literal); kod != 0)
+            if (const KodZip kod = FWejscie.Bity(1, literal); kod != KodZip::Sukces)
                 return kod;
-            const int32_t kod = literal ? Literal() : Dopasowanie();
-            if (kod != 0)
+            const KodZip kod = literal ? Literal() : Dopasowanie();
+            if (kod != KodZip::Sukces)
                 return kod;
         }
         return FWyjscie.Oproznij();
     }
 
 private:
-    int32_t Literal() {
+    KodZip Literal() {
         uint32_t bajt = 0;
         if (FSaLiteraly) {
             unsigned symbol = 0;
-            if (const int32_t kod = Dekoduj(FWejscie, FLiteraly, symbol); kod != 0)
+            if (const KodZip kod = Dekoduj(FWejscie, FLiteraly, symbol); kod != KodZip::Sukces)
                 return kod;
             bajt = symbol;
-        } else if (const int32_t kod = FWejscie.Bity(8, bajt); kod != 0) {
+        } else if (const KodZip kod = FWejscie.Bity(8, bajt); kod != KodZip::Sukces) {
             return kod;
         }
         return Wypisz(static_cast<uint8_t>(bajt));
     }
 
-    int32_t Dopasowanie() {
+    KodZip Dopasowanie() {
         uint32_t niskie = 0;
         unsigned wysokie = 0, dlugosc = 0;
-        if (const int32_t kod = FWejscie.Bity(FBityOdleglosci, niskie); kod != 0)
+        if (const KodZip kod = FWejscie.Bity(FBityOdleglosci, niskie); kod != KodZip::Sukces)
             return kod;
-        if (const int32_t kod = Dekoduj(FWejscie, FOdleglosci, wysokie); kod != 0)
+        if (const KodZip kod = Dekoduj(FWejscie, FOdleglosci, wysokie); kod != KodZip::Sukces)
             return kod;
-        if (const int32_t kod = Dekoduj(FWejscie, FDlugosci, dlugosc); kod != 0)
+        if (const KodZip kod = Dekoduj(FWejscie, FDlugosci, dlugosc); kod != KodZip::Sukces)
             return kod;
         if (dlugosc == DlugoscZDodatkiem) {
             uint32_t dodatek = 0;
-            if (const int32_t kod = FWejscie.Bity(8, dodatek); kod != 0)
+            if (const KodZip kod = FWejscie.Bity(8, dodatek); kod != KodZip::Sukces)
                 return kod;
             dlugosc += dodatek;
         }
@@ -177,12 +177,12 @@ private:
         // The window starts as zeros, which is what a copy from before the
         // output's start must give.
         for (; dlugosc > 0 && FWypisano < FRozmiar; --dlugosc)
-            if (const int32_t kod = Wypisz(FOkno[(FPozycjaOkna - odleglosc) % RozmiarOkna]); kod != 0)
+            if (const KodZip kod = Wypisz(FOkno[(FPozycjaOkna - odleglosc) % RozmiarOkna]); kod != KodZip::Sukces)
                 return kod;
-        return 0;
+        return KodZip::Sukces;
     }
 
-    int32_t Wypisz(uint8_t bajt) {
+    KodZip Wypisz(uint8_t bajt) {
         FOkno[FPozycjaOkna] = bajt;
         FPozycjaOkna = (FPozycjaOkna + 1) % RozmiarOkna;
         ++FWypisano;
@@ -203,7 +203,7 @@ private:
 
 }  // namespace
 
-int32_t RozpakujImplode(TWejscieZip& wejscie, TWyjscieZip& wyjscie, uint16_t flagi, uint64_t rozmiar) {
+KodZip RozpakujImplode(TWejscieZip& wejscie, TWyjscieZip& wyjscie, uint16_t flagi, uint64_t rozmiar) {
     auto dekoder = std::make_unique<TExplode>(wejscie, wyjscie, flagi, rozmiar);
     return dekoder->Rozpakuj();
 }

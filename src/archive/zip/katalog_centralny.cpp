@@ -21,13 +21,13 @@ constexpr uint64_t NajwiekszyKatalog = 2147483631;
 int64_t ZnajdzRekordKonca(IZrodloZip& zrodlo) {
     const uint64_t rozmiar = zrodlo.Rozmiar();
     if (rozmiar == 0)
-        return KodZip::BladDostepu;
+        return Liczba(KodZip::BladDostepu);
     const size_t dlugoscOkna = static_cast<size_t>(std::min<uint64_t>(rozmiar, OknoSzukania));
     std::vector<uint8_t> okno(dlugoscOkna);
     uint64_t poczatek = rozmiar - dlugoscOkna;
     for (;;) {
         if (!CzytajDokladnie(zrodlo, poczatek, okno.data(), dlugoscOkna))
-            return KodZip::BladDostepu;
+            return Liczba(KodZip::BladDostepu);
         // A record needs its 22 bytes, so the search starts 22 before the end;
         // a window shorter than that holds none.
         if (dlugoscOkna >= DlugoscRekorduKonca)
@@ -35,19 +35,19 @@ int64_t ZnajdzRekordKonca(IZrodloZip& zrodlo) {
                 if (Pole32(&okno[i]) == SygnaturaKonca)
                     return static_cast<int64_t>(poczatek + i);
         if (poczatek == 0 || dlugoscOkna <= DlugoscRekorduKonca)
-            return KodZip::BladDostepu;
+            return Liczba(KodZip::BladDostepu);
         // Windows overlap by 22 bytes so that no record is cut in two.
         const uint64_t krok = dlugoscOkna - DlugoscRekorduKonca;
         poczatek = poczatek > krok ? poczatek - krok : 0;
     }
 }
 
-int32_t TKatalogCentralny::Otworz(IZrodloZip& zrodlo) {
+KodZip TKatalogCentralny::Otworz(IZrodloZip& zrodlo) {
     FDane.clear();
     FPozycja = FLiczbaPozycji = 0;
     const int64_t koniec = ZnajdzRekordKonca(zrodlo);
     if (koniec < 0)
-        return static_cast<int32_t>(koniec);
+        return static_cast<KodZip>(koniec);
     const uint64_t pozycjaKonca = static_cast<uint64_t>(koniec);
     if (pozycjaKonca < DlugoscNaglowkaKatalogu)
         return KodZip::BladKatalogu;
@@ -80,15 +80,15 @@ int32_t TKatalogCentralny::Otworz(IZrodloZip& zrodlo) {
     // A directory that ends before the count of its end record is damaged:
     // extracting only the entries before the damage would pass for success.
     TPozycjaKatalogu pozycja;
-    while (Nastepna(pozycja) == 0)
+    while (Nastepna(pozycja) == KodZip::Sukces)
         ++FLiczbaPozycji;
     FPozycja = 0;
     if (FLiczbaPozycji == 0 || (liczbaWpisow != 0xFFFF && FLiczbaPozycji < liczbaWpisow))
         return FLiczbaPozycji == 0 ? KodZip::KoniecPozycji : KodZip::BladKatalogu;
-    return 0;
+    return KodZip::Sukces;
 }
 
-int32_t TKatalogCentralny::Nastepna(TPozycjaKatalogu& pozycja) {
+KodZip TKatalogCentralny::Nastepna(TPozycjaKatalogu& pozycja) {
     const size_t zostalo = FDane.size() - std::min(FPozycja, FDane.size());
     if (zostalo < 4)
         return KodZip::KoniecPozycji;
@@ -117,7 +117,7 @@ int32_t TKatalogCentralny::Nastepna(TPozycjaKatalogu& pozycja) {
     pozycja.Nazwa = (pozycja.Flagi & FlagaUtf8) ? std::string(surowa) : Cp1250NaUtf8(surowa);
     std::replace(pozycja.Nazwa.begin(), pozycja.Nazwa.end(), '\\', '/');
     FPozycja += dlugoscCalosci;
-    return 0;
+    return KodZip::Sukces;
 }
 
 }  // namespace ramvel

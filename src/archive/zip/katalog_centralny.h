@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/zrodlo_zip.h"
 
 namespace ramvel {
@@ -31,9 +32,9 @@ public:
     // 0, or -11 (the end record cannot be found or read), -9 (the directory it
     // points to cannot be used: out of the file, or fewer entries than the end
     // record counts), -10 (it holds no entry).
-    int32_t Otworz(IZrodloZip& zrodlo);
+    KodZip Otworz(IZrodloZip& zrodlo);
     // The next entry, or -10 when there is none.
-    int32_t Nastepna(TPozycjaKatalogu& pozycja);
+    KodZip Nastepna(TPozycjaKatalogu& pozycja);
     // Back to the first entry.
     void Przewin() { FPozycja = 0; }
     size_t LiczbaPozycji() const { return FLiczbaPozycji; }

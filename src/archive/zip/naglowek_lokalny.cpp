@@ -7,7 +7,7 @@ namespace ramvel {
 
 using namespace formatzip;
 
-int32_t CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek) {
+KodZip CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek) {
     if (pozycja > zrodlo.Rozmiar())
         return KodZip::BladCzytania;
     uint8_t bajty[DlugoscNaglowkaLokalnego];
@@ -21,7 +21,7 @@ int32_t CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLok
     naglowek.Rozmiar = Pole32(bajty + 22);
     naglowek.DlugoscNazwy = Pole16(bajty + 26);
     naglowek.DlugoscDodatkowych = Pole16(bajty + 28);
-    return 0;
+    return KodZip::Sukces;
 }
 
 }  // namespace ramvel

@@ -2,6 +2,7 @@
 // The local file header in front of each entry's data.
 #include <cstdint>
 
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/zrodlo_zip.h"
 
 namespace ramvel {
@@ -22,6 +23,6 @@ struct TNaglowekLokalny {
 
 // 0; -3 when `pozycja` lies beyond the archive; -4 when the 30 bytes cannot be
 // read or do not begin with the local header's signature.
-int32_t CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek);
+KodZip CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek);
 
 }  // namespace ramvel

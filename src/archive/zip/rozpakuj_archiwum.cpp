@@ -39,15 +39,15 @@ int64_t ZnajdzPoczatekArchiwum(IZrodloZip& zrodlo) {
     if (rozmiar >= 4 && CzytajDokladnie(zrodlo, 0, poczatek, 4) && Pole32(poczatek) == SygnaturaLokalna)
         return 0;
     if (rozmiar <= 4)
-        return KodZip::NieJestZip;
+        return Liczba(KodZip::NieJestZip);
     const uint64_t zasieg = std::min(rozmiar, ZasiegSzukaniaStubu);
     std::vector<uint8_t> bajty(static_cast<size_t>(zasieg - zasieg / 4));
     if (!CzytajDokladnie(zrodlo, 0, bajty.data(), bajty.size()))
-        return KodZip::NieJestZip;
+        return Liczba(KodZip::NieJestZip);
     for (size_t i = 0; i + 4 <= bajty.size(); ++i)
         if (Pole32(&bajty[i]) == SygnaturaLokalna)
             return static_cast<int64_t>(i);
-    return KodZip::NieJestZip;
+    return Liczba(KodZip::NieJestZip);
 }
 
 bool JestArchiwumZip(const std::string& sciezka) {
@@ -58,11 +58,11 @@ bool JestArchiwumZip(const std::string& sciezka) {
 int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
                          const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
-        return KodZip::ZlyParametr;
+        return Liczba(KodZip::ZlyParametr);
     // A directory, or a file that cannot be read, is no archive.
     const auto zrodlo = TZrodloPliku::Otworz(archiwum);
     if (!zrodlo)
-        return KodZip::NieJestZip;
+        return Liczba(KodZip::NieJestZip);
     return RozpakujArchiwum(*zrodlo, archiwum, katalogDocelowy, maska, raport, false, zdarzenia);
 }
 
@@ -70,12 +70,12 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
                          const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
-        return KodZip::ZlyParametr;
+        return Liczba(KodZip::ZlyParametr);
     std::string katalog = katalogDocelowy;
     if (katalog.back() != '/')
         katalog += '/';
     if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
-        return KodZip::NieJestZip;
+        return Liczba(KodZip::NieJestZip);
 
     TRaportZip rekord;
     std::memset(&rekord, 0, sizeof rekord);
@@ -84,13 +84,13 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
             raport(wartosc, rekord);
     };
     TKatalogCentralny katalogCentralny;
-    if (katalogCentralny.Otworz(zrodlo) != 0)
-        return KodZip::BladKatalogu;
+    if (katalogCentralny.Otworz(zrodlo) != KodZip::Sukces)
+        return Liczba(KodZip::BladKatalogu);
 
     TPozycjaKatalogu wpis;
     if (raport) {
         int64_t rozmiar = 0, spakowany = 0;
-        while (katalogCentralny.Nastepna(wpis) == 0) {
+        while (katalogCentralny.Nastepna(wpis) == KodZip::Sukces) {
             rozmiar += wpis.Rozmiar;
             spakowany += wpis.RozmiarSpakowany;
         }
@@ -99,8 +99,8 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Rozmiar = Pole32Raportu(rozmiar);
         rekord.RozmiarSpakowany = Pole32Raportu(spakowany);
         rekord.Stopien = Stopien(spakowany, rozmiar);
-        rekord.Status = RaportZip::Poczatek;
-        zglos(RaportZip::Poczatek);
+        rekord.Status = Liczba(RaportZip::Poczatek);
+        zglos(Liczba(RaportZip::Poczatek));
     }
 
     struct TNasluch {
@@ -119,10 +119,10 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
     int32_t udanych = 0;
     int64_t sumaRozmiarow = 0, sumaSpakowanych = 0;
     const auto raportBloku = [&](int32_t zapisano) {
-        rekord.Status = RaportZip::Blok;
+        rekord.Status = Liczba(RaportZip::Blok);
         zglos(zapisano);
     };
-    while (katalogCentralny.Nastepna(wpis) == 0) {
+    while (katalogCentralny.Nastepna(wpis) == KodZip::Sukces) {
         if (!PasujeDoMaski(wpis.Nazwa, maska))
             continue;
         sumaRozmiarow += wpis.Rozmiar;
@@ -136,21 +136,21 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Metoda = wpis.Metoda;
         rekord.Stopien = Stopien(wpis.RozmiarSpakowany, wpis.Rozmiar);
         rekord.JestKatalogiem = wpis.JestKatalogiem() ? 1 : 0;
-        rekord.Status = RaportZip::Pozycja;
-        zglos(RaportZip::Pozycja);
+        rekord.Status = Liczba(RaportZip::Pozycja);
+        zglos(Liczba(RaportZip::Pozycja));
 
-        const int32_t kod = RozpakujPozycje(zrodlo, wpis, katalog, tylkoTest, raportBloku, zdarzenia);
-        if (kod == 0) {
+        const KodZip kod = RozpakujPozycje(zrodlo, wpis, katalog, tylkoTest, raportBloku, zdarzenia);
+        if (kod == KodZip::Sukces) {
             ++udanych;
-            rekord.Status = RaportZip::Sukces;
-            zglos(RaportZip::Sukces);
-        } else if (BladPozycjiNieKonczy(kod)) {
-            rekord.Status = RaportZip::BladPozycji;
-            zglos(kod);
+            rekord.Status = Liczba(RaportZip::Sukces);
+            zglos(Liczba(RaportZip::Sukces));
+        } else if (Waga(kod) == WagaZip::PomijaPozycje) {
+            rekord.Status = Liczba(RaportZip::BladPozycji);
+            zglos(Liczba(kod));
         } else {
-            rekord.Status = kod;
-            zglos(KodZip::BladKrytyczny);
-            return kod;
+            rekord.Status = Liczba(kod);
+            zglos(Liczba(KodZip::BladKrytyczny));
+            return Liczba(kod);
         }
     }
 
@@ -162,8 +162,8 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
     rekord.Metoda = 0;
     rekord.Stopien = Stopien(sumaSpakowanych, sumaRozmiarow);
     rekord.JestKatalogiem = 0;
-    rekord.Status = RaportZip::Koniec;
-    zglos(RaportZip::Koniec);
+    rekord.Status = Liczba(RaportZip::Koniec);
+    zglos(Liczba(RaportZip::Koniec));
     return udanych;
 }
 

@@ -39,17 +39,17 @@ public:
     TKrokPozycji(uint64_t rozmiarSpakowany, IZdarzeniaZip* zdarzenia)
         : FRozmiarSpakowany(rozmiarSpakowany), FZdarzenia(zdarzenia) {}
 
-    int32_t Krok(uint64_t przeczytano) override {
+    KodZip Krok(uint64_t przeczytano) override {
         if (FZdarzenia)
             FZdarzenia->PrzetworzZdarzenia();
         BlokadaZip().Przetworzono(LicznikMs());
         if (FRozmiarSpakowany == 0)
-            return 0;
+            return KodZip::Sukces;
         const int procent = static_cast<int>(std::min<uint64_t>(100, przeczytano * 100 / FRozmiarSpakowany));
         if (procent == FProcent)
-            return 0;
+            return KodZip::Sukces;
         FProcent = procent;
-        return FZdarzenia && FZdarzenia->PrzerwanieWcisniete() ? KodZip::Rezygnacja : 0;
+        return FZdarzenia && FZdarzenia->PrzerwanieWcisniete() ? KodZip::Rezygnacja : KodZip::Sukces;
     }
 
 private:
@@ -66,14 +66,14 @@ public:
 
 }  // namespace
 
-int32_t RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
+KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
                         bool tylkoTest, const std::function<void(int32_t)>& raportBloku, IZdarzeniaZip* zdarzenia) {
     TZajecieBlokady blokada;
     if (!blokada.Zajeta())
         return KodZip::Zablokowany;
 
     TNaglowekLokalny naglowek;
-    if (const int32_t kod = CzytajNaglowekLokalny(archiwum, wpis.PozycjaNaglowka, naglowek); kod != 0)
+    if (const KodZip kod = CzytajNaglowekLokalny(archiwum, wpis.PozycjaNaglowka, naglowek); kod != KodZip::Sukces)
         return kod;
     // With bit 3 the local header's sizes and CRC are zeros or guesses, and the
     // data descriptor after the data may or may not begin with a signature;
@@ -94,31 +94,31 @@ int32_t RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, cons
         if (!plik.Utworz(katalogDocelowy, wpis.Nazwa, wpis.JestKatalogiem()))
             return KodZip::BladZapisu;
         if (wpis.JestKatalogiem())
-            return 0;
+            return KodZip::Sukces;
     } else if (wpis.JestKatalogiem()) {
-        return 0;
+        return KodZip::Sukces;
     }
     ICelDanych& cel = tylkoTest ? static_cast<ICelDanych&>(bezZapisu) : plik;
 
     TKrokPozycji krok(rozmiarSpakowany, zdarzenia);
     TWejscieZip wejscie(archiwum, poczatekDanych, rozmiarSpakowany, &krok);
     TWyjscieZip wyjscie(cel, RozmiarBlokuMetody(naglowek.Metoda), rozmiar, raportBloku);
-    int32_t kod = wejscie.Krok();
-    if (kod == 0)
+    KodZip kod = wejscie.Krok();
+    if (kod == KodZip::Sukces)
         kod = Dekompresuj(naglowek.Metoda, naglowek.Flagi, rozmiar, wejscie, wyjscie);
     // Data that decodes to another size than declared is damaged, whatever
     // its checksum says.
-    if (kod == 0 && wyjscie.Zapisano() != rozmiar)
+    if (kod == KodZip::Sukces && wyjscie.Zapisano() != rozmiar)
         kod = KodZip::BladFormatu;
-    if (kod == 0 && wyjscie.Crc() != oczekiwanyCrc)
+    if (kod == KodZip::Sukces && wyjscie.Crc() != oczekiwanyCrc)
         kod = KodZip::BladCrc;
-    if (kod != 0) {
+    if (kod != KodZip::Sukces) {
         plik.Usun();
         return kod;
     }
     if (!tylkoTest && !plik.Zakoncz(naglowek.CzasDos, wpis.Atrybuty()))
         return KodZip::BladZapisu;
-    return 0;
+    return KodZip::Sukces;
 }
 
 }  // namespace ramvel

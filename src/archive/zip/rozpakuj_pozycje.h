@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/zip/katalog_centralny.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/zdarzenia_zip.h"
 #include "archive/zip/zrodlo_zip.h"
 
@@ -15,7 +16,7 @@ namespace ramvel {
 // every failure after it was created. With `tylkoTest` nothing is written:
 // the data is decoded and its CRC checked. `raportBloku` gets the size of each
 // block written; `zdarzenia` (may be null) is served between blocks.
-int32_t RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
+KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
                         bool tylkoTest, const std::function<void(int32_t)>& raportBloku, IZdarzeniaZip* zdarzenia);
 
 }  // namespace ramvel

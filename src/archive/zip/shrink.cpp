@@ -47,20 +47,20 @@ public:
             FKolejkaWolnych.push_back(static_cast<uint16_t>(kod));
     }
 
-    int32_t Rozpakuj() {
+    KodZip Rozpakuj() {
         uint16_t kod = 0;
         bool koniec = false;
-        if (const int32_t blad = NastepnyKod(kod, koniec); blad != 0 || koniec)
-            return blad != 0 ? blad : FWyjscie.Oproznij();
+        if (const KodZip blad = NastepnyKod(kod, koniec); blad != KodZip::Sukces || koniec)
+            return blad != KodZip::Sukces ? blad : FWyjscie.Oproznij();
         if (kod > 255)
             return KodZip::BladFormatu;  // the first code has nothing to refer to
-        if (const int32_t blad = FWyjscie.Bajt(static_cast<uint8_t>(kod)); blad != 0)
+        if (const KodZip blad = FWyjscie.Bajt(static_cast<uint8_t>(kod)); blad != KodZip::Sukces)
             return blad;
         uint16_t poprzedni = kod;
         uint8_t pierwszyPoprzedniego = static_cast<uint8_t>(kod);
         for (;;) {
-            if (const int32_t blad = NastepnyKod(kod, koniec); blad != 0 || koniec)
-                return blad != 0 ? blad : FWyjscie.Oproznij();
+            if (const KodZip blad = NastepnyKod(kod, koniec); blad != KodZip::Sukces || koniec)
+                return blad != KodZip::Sukces ? blad : FWyjscie.Oproznij();
             // The next free code, entered ahead of time in case this very code
             // needs it (KwKwK); the real entry below overwrites it the same way.
             const bool jestWolny = FNastepnyWolny < FKolejkaWolnych.size();
@@ -70,7 +70,7 @@ public:
                 FBajt[nowy] = pierwszyPoprzedniego;
             }
             uint8_t pierwszy = 0;
-            if (const int32_t blad = WypiszCiag(kod, pierwszy); blad != 0)
+            if (const KodZip blad = WypiszCiag(kod, pierwszy); blad != KodZip::Sukces)
                 return blad;
             if (jestWolny) {
                 FBajt[nowy] = pierwszy;
@@ -84,22 +84,22 @@ public:
 private:
     // The next code that is not a command, carrying out the commands on the
     // way. `koniec` when the data holds no further whole code.
-    int32_t NastepnyKod(uint16_t& kod, bool& koniec) {
+    KodZip NastepnyKod(uint16_t& kod, bool& koniec) {
         for (;;) {
             if (FWejscie.KoniecBitow(FSzerokosc)) {
                 koniec = true;
-                return 0;
+                return KodZip::Sukces;
             }
             uint32_t wartosc = 0;
-            if (const int32_t blad = FWejscie.Bity(FSzerokosc, wartosc); blad != 0)
+            if (const KodZip blad = FWejscie.Bity(FSzerokosc, wartosc); blad != KodZip::Sukces)
                 return blad;
             if (wartosc != KodPolecenia) {
                 kod = static_cast<uint16_t>(wartosc);
-                return 0;
+                return KodZip::Sukces;
             }
             if (FWejscie.KoniecBitow(FSzerokosc))
                 return KodZip::BladCzytania;
-            if (const int32_t blad = FWejscie.Bity(FSzerokosc, wartosc); blad != 0)
+            if (const KodZip blad = FWejscie.Bity(FSzerokosc, wartosc); blad != KodZip::Sukces)
                 return blad;
             if (wartosc == PolecenieSzerzej && FSzerokosc < NajwiekszaSzerokosc)
                 ++FSzerokosc;
@@ -127,7 +127,7 @@ private:
     }
 
     // Writes the string of `kod` and gives its first byte.
-    int32_t WypiszCiag(uint16_t kod, uint8_t& pierwszy) {
+    KodZip WypiszCiag(uint16_t kod, uint8_t& pierwszy) {
         size_t dlugosc = 0;
         for (uint16_t biezacy = kod; ; biezacy = FPrefiks[biezacy]) {
             if (biezacy == KodPolecenia || FPrefiks[biezacy] == Wolny || dlugosc == LiczbaKodow)
@@ -138,9 +138,9 @@ private:
         }
         pierwszy = FStos[dlugosc - 1];
         while (dlugosc > 0)
-            if (const int32_t blad = FWyjscie.Bajt(FStos[--dlugosc]); blad != 0)
+            if (const KodZip blad = FWyjscie.Bajt(FStos[--dlugosc]); blad != KodZip::Sukces)
                 return blad;
-        return 0;
+        return KodZip::Sukces;
     }
 
     TWejscieZip& FWejscie;
@@ -155,7 +155,7 @@ private:
 
 }  // namespace
 
-int32_t RozpakujShrink(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
+KodZip RozpakujShrink(TWejscieZip& wejscie, TWyjscieZip& wyjscie) {
     auto dekoder = std::make_unique<TUnshrink>(wejscie, wyjscie);
     return dekoder->Rozpakuj();
 }

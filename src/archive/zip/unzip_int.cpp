@@ -19,7 +19,7 @@ size_t LiczbaZnakow(const std::string& tekst) {
 int32_t TUnzipInt::Rozpakuj() {
     if (FArchiwum.empty() || FKatalogDocelowy.empty() || LiczbaZnakow(FArchiwum) > NajdluzszaSciezka ||
         LiczbaZnakow(FKatalogDocelowy) > NajdluzszaSciezka)
-        return KodZip::ZlyParametr;
+        return Liczba(KodZip::ZlyParametr);
     return RozpakujArchiwum(FArchiwum, FKatalogDocelowy, FMaska, FRaport, FZdarzenia);
 }
 

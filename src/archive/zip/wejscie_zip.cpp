@@ -6,7 +6,7 @@
 
 namespace ramvel {
 
-int32_t TWejscieZip::Uzupelnij() {
+KodZip TWejscieZip::Uzupelnij() {
     if (FZostalo == 0)
         return KodZip::BladCzytania;
     const size_t ile = static_cast<size_t>(std::min<uint64_t>(FZostalo, RozmiarBloku));
@@ -20,35 +20,35 @@ int32_t TWejscieZip::Uzupelnij() {
     return Krok();
 }
 
-int32_t TWejscieZip::Dostepne(const uint8_t*& dane, size_t& ile) {
+KodZip TWejscieZip::Dostepne(const uint8_t*& dane, size_t& ile) {
     if (FOdczytano == FWBuforze)
-        if (const int32_t kod = Uzupelnij(); kod != 0)
+        if (const KodZip kod = Uzupelnij(); kod != KodZip::Sukces)
             return kod;
     dane = FBufor + FOdczytano;
     ile = FWBuforze - FOdczytano;
-    return 0;
+    return KodZip::Sukces;
 }
 
-int32_t TWejscieZip::Bajt(uint8_t& bajt) {
+KodZip TWejscieZip::Bajt(uint8_t& bajt) {
     if (FOdczytano == FWBuforze) {
         if (FZostalo == 0) {
             if (FNadmiar == DopuszczalnyNadmiar)
                 return KodZip::BladCzytania;
             ++FNadmiar;
             bajt = 0;
-            return 0;
+            return KodZip::Sukces;
         }
-        if (const int32_t kod = Uzupelnij(); kod != 0)
+        if (const KodZip kod = Uzupelnij(); kod != KodZip::Sukces)
             return kod;
     }
     bajt = FBufor[FOdczytano++];
-    return 0;
+    return KodZip::Sukces;
 }
 
-int32_t TWejscieZip::Bity(unsigned ile, uint32_t& wartosc) {
+KodZip TWejscieZip::Bity(unsigned ile, uint32_t& wartosc) {
     while (FLiczbaBitow < ile) {
         uint8_t bajt = 0;
-        if (const int32_t kod = Bajt(bajt); kod != 0)
+        if (const KodZip kod = Bajt(bajt); kod != KodZip::Sukces)
             return kod;
         FBity |= static_cast<uint32_t>(bajt) << FLiczbaBitow;
         FLiczbaBitow += 8;
@@ -56,7 +56,7 @@ int32_t TWejscieZip::Bity(unsigned ile, uint32_t& wartosc) {
     wartosc = FBity & ((1u << ile) - 1);
     FBity >>= ile;
     FLiczbaBitow -= ile;
-    return 0;
+    return KodZip::Sukces;
 }
 
 }  // namespace ramvel

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/zrodlo_zip.h"
 
 namespace ramvel {
@@ -14,7 +15,7 @@ namespace ramvel {
 class IKrokWejscia {
 public:
     virtual ~IKrokWejscia() = default;
-    virtual int32_t Krok(uint64_t przeczytano) = 0;
+    virtual KodZip Krok(uint64_t przeczytano) = 0;
 };
 
 class TWejscieZip {
@@ -29,24 +30,24 @@ public:
 
     // The buffered bytes not yet taken, refilling when none are left: 0, -3
     // (the data has ended, or a read failed), -5.
-    int32_t Dostepne(const uint8_t*& dane, size_t& ile);
+    KodZip Dostepne(const uint8_t*& dane, size_t& ile);
     void Pobrano(size_t ile) { FOdczytano += ile; }
     // The entry's compressed bytes that have not been read from the archive.
     uint64_t Zostalo() const { return FZostalo + (FWBuforze - FOdczytano); }
 
     // One byte; up to DopuszczalnyNadmiar zero bytes past the end, then -3.
-    int32_t Bajt(uint8_t& bajt);
+    KodZip Bajt(uint8_t& bajt);
     // `ile` (at most 24) bits, least significant first.
-    int32_t Bity(unsigned ile, uint32_t& wartosc);
+    KodZip Bity(unsigned ile, uint32_t& wartosc);
     // True when fewer than `potrzeba` bits are left in the data.
     bool KoniecBitow(unsigned potrzeba) const {
         return Zostalo() * 8 + FLiczbaBitow < potrzeba;
     }
     // Calls the block step without reading: after a stored block, before data.
-    int32_t Krok() { return FKrok ? FKrok->Krok(FPrzeczytano) : 0; }
+    KodZip Krok() { return FKrok ? FKrok->Krok(FPrzeczytano) : KodZip::Sukces; }
 
 private:
-    int32_t Uzupelnij();
+    KodZip Uzupelnij();
 
     IZrodloZip& FZrodlo;
     uint64_t FPozycja;          // next archive position to read

@@ -29,21 +29,21 @@ public:
     TWyjscieZip(ICelDanych& cel, size_t rozmiarBloku, uint64_t limit, std::function<void(int32_t)> raportBloku);
 
     // 0, -2 (the destination refused a block), -4 (more data than declared).
-    int32_t Bajt(uint8_t bajt) {
+    KodZip Bajt(uint8_t bajt) {
         if (FWBloku == FBlok.size())
-            if (const int32_t kod = Oproznij(); kod != 0)
+            if (const KodZip kod = Oproznij(); kod != KodZip::Sukces)
                 return kod;
         if (FZapisano + FWBloku >= FLimit)
             return KodZip::BladFormatu;
         FBlok[FWBloku++] = bajt;
-        return 0;
+        return KodZip::Sukces;
     }
     // The free part of the block, for decoders that write in bulk (inflate),
     // flushing first when the block is full; then Dopisano(n) for what they wrote.
-    int32_t Miejsce(uint8_t*& wolne, size_t& ile);
-    int32_t Dopisano(size_t ile);
+    KodZip Miejsce(uint8_t*& wolne, size_t& ile);
+    KodZip Dopisano(size_t ile);
     // Writes out what the block holds.
-    int32_t Oproznij();
+    KodZip Oproznij();
 
     uint32_t Crc() const { return FCrc; }
     uint64_t Zapisano() const { return FZapisano + FWBloku; }

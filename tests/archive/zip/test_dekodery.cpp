@@ -35,9 +35,9 @@ int32_t Dekoduj(uint16_t metoda, uint16_t flagi, const std::string& spakowane, u
         if (bloki)
             bloki->push_back(ile);
     });
-    const int32_t kod = Dekompresuj(metoda, flagi, rozmiar, wejscie, wyjscie);
+    const KodZip kod = Dekompresuj(metoda, flagi, rozmiar, wejscie, wyjscie);
     wynik = cel.Dane;
-    return kod;
+    return Liczba(kod);
 }
 
 // Text with a growing vocabulary: enough distinct strings to fill the shrink

@@ -9,6 +9,7 @@
 
 #include "archive/zip/cel_pozycji.h"
 #include "archive/zip/kody_zip.h"
+#include "archive/zip/opis_bledu_zip.h"
 #include "archive/zip/rozpakuj_archiwum.h"
 #include "archive/zip/unzip_int.h"
 #include "archiwa_testowe.h"
@@ -234,7 +235,7 @@ TEST(ZipRozpakuj, DowiazaniaWCeluNieSaPrzechodzone) {
         TZapisRaportow raporty;
         EXPECT_EQ(RozpakujArchiwum(archiwum.Sciezka, cel, "*.*", raporty.Proc()), 1);
         ASSERT_EQ(raporty.Wyniki().size(), 2u);
-        EXPECT_EQ(raporty.Wyniki()[0].second, KodZip::BladZapisu);
+        EXPECT_EQ(raporty.Wyniki()[0].second, Liczba(KodZip::BladZapisu));
         EXPECT_EQ(CzytajPlik(cel + "/po.txt"), "2");
         EXPECT_EQ(CzytajPlik(poza + "/b.txt"), "cenne");
         struct stat s{};
@@ -334,6 +335,47 @@ TEST(ZipRaport, Stopien) {
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Stopien(p.Spakowany, p.Rozmiar), p.Stopien) << p.Spakowany << "/" << p.Rozmiar;
+}
+
+
+// The numbers the caller, the report record and the progress window read are
+// fixed: each named code with its number, what it does to the run, its text.
+TEST(ZipKody, LiczbyWagiITekstyKodow) {
+    struct TPrzypadek {
+        KodZip Kod;
+        int32_t Liczba;
+        WagaZip Waga;
+        const char* Tekst;
+    };
+    const TPrzypadek przypadki[] = {
+        {KodZip::Sukces, 0, WagaZip::Brak, ""},
+        {KodZip::BladCrc, -1, WagaZip::PomijaPozycje, "Błąd sumy CRC"},
+        {KodZip::BladZapisu, -2, WagaZip::PomijaPozycje, "Błąd zapisu"},
+        {KodZip::BladCzytania, -3, WagaZip::KonczyRozpakowanie, "Błąd czytania"},
+        {KodZip::BladFormatu, -4, WagaZip::KonczyRozpakowanie, "Błąd formatu ZIP"},
+        {KodZip::Rezygnacja, -5, WagaZip::KonczyRozpakowanie, "Rezygnacja użytkownika"},
+        {KodZip::NieobslugiwanaMetoda, -6, WagaZip::PomijaPozycje, "Nie obsługiwana wersja ZIP"},
+        {KodZip::Zakodowany, -7, WagaZip::PomijaPozycje, "Zbiór został zakodowany"},
+        {KodZip::Zablokowany, -8, WagaZip::KonczyRozpakowanie, "Zbiór jest zablokowany"},
+        {KodZip::BladKatalogu, -9, WagaZip::KonczyRozpakowanie, "Błąd formatu ZIP"},
+        {KodZip::KoniecPozycji, -10, WagaZip::KonczyRozpakowanie, "Błąd formatu ZIP"},
+        {KodZip::BladDostepu, -11, WagaZip::KonczyRozpakowanie, "Błąd dostępu do zbioru"},
+        {KodZip::NieJestZip, -12, WagaZip::KonczyRozpakowanie, "Zbiór nie jest poprawnym archiwum ZIP"},
+        {KodZip::BladOtwarcia, -14, WagaZip::KonczyRozpakowanie, ""},
+        {KodZip::BladKrytyczny, -100, WagaZip::KonczyRozpakowanie, "Błąd krytyczny"},
+        {KodZip::ZlyParametr, -500, WagaZip::KonczyRozpakowanie, "Zły parametr"},
+    };
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(Liczba(p.Kod), p.Liczba);
+        EXPECT_EQ(Waga(p.Kod), p.Waga) << p.Liczba;
+        EXPECT_EQ(OpisBleduZip(p.Liczba), p.Tekst) << p.Liczba;
+    }
+    const std::pair<RaportZip, int32_t> statusy[] = {
+        {RaportZip::Pozycja, -1000}, {RaportZip::Blok, -1001},     {RaportZip::Sukces, -1002},
+        {RaportZip::BladPozycji, -1003}, {RaportZip::Poczatek, -1004}, {RaportZip::Koniec, -1005},
+    };
+    for (const auto& [status, liczba] : statusy)
+        EXPECT_EQ(Liczba(status), liczba);
 }
 
 }  // namespace
