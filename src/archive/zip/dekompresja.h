@@ -1,8 +1,9 @@
 #pragma once
 // The four methods the extraction decodes. Each takes the entry's compressed
 // bytes from a TWejscieZip and puts the decoded bytes into a TWyjscieZip, and
-// returns 0 or a negative code: -3 the data ended early, -4 the data is
-// corrupt, -5 the user stopped, -2 the destination refused a block.
+// returns Sukces or a failure: BladCzytania the data ended early, BladFormatu
+// the data is corrupt, Rezygnacja the user stopped, BladZapisu the
+// destination refused a block.
 #include <cstdint>
 
 #include "archive/zip/kody_zip.h"
@@ -25,7 +26,7 @@ KodZip RozpakujDeflate(TWejscieZip& wejscie, TWyjscieZip& wyjscie);
 bool MetodaObslugiwana(uint16_t metoda);
 // The block size of the method's output: 767 for shrink, else 32768.
 size_t RozmiarBlokuMetody(uint16_t metoda);
-// Dispatches by method; -6 for any other.
+// Dispatches by method; NieobslugiwanaMetoda for any other.
 KodZip Dekompresuj(uint16_t metoda, uint16_t flagi, uint64_t rozmiar, TWejscieZip& wejscie, TWyjscieZip& wyjscie);
 
 }  // namespace ramvel

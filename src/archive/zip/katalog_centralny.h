@@ -29,11 +29,12 @@ struct TPozycjaKatalogu {
 
 class TKatalogCentralny {
 public:
-    // 0, or -11 (the end record cannot be found or read), -9 (the directory it
-    // points to cannot be used: out of the file, or fewer entries than the end
-    // record counts), -10 (it holds no entry).
+    // Sukces, or BladDostepu (the end record cannot be found or read),
+    // BladKatalogu (the directory it points to cannot be used: out of the
+    // file, or fewer entries than the end record counts), KoniecPozycji (it
+    // holds no entry).
     KodZip Otworz(IZrodloZip& zrodlo);
-    // The next entry, or -10 when there is none.
+    // The next entry, or KoniecPozycji when there is none.
     KodZip Nastepna(TPozycjaKatalogu& pozycja);
     // Back to the first entry.
     void Przewin() { FPozycja = 0; }
@@ -47,7 +48,8 @@ private:
 };
 
 // The end record: the last "PK\5\6" in the file, searched from the end in
-// windows of 4096 bytes. -11 when there is none or a read fails.
+// windows of 4096 bytes. KodZip::BladDostepu (as a number) when there is
+// none or a read fails.
 int64_t ZnajdzRekordKonca(IZrodloZip& zrodlo);
 
 }  // namespace ramvel

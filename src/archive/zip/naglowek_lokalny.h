@@ -21,8 +21,9 @@ struct TNaglowekLokalny {
     uint64_t PoczatekDanych(uint64_t pozycja) const { return pozycja + 30 + DlugoscNazwy + DlugoscDodatkowych; }
 };
 
-// 0; -3 when `pozycja` lies beyond the archive; -4 when the 30 bytes cannot be
-// read or do not begin with the local header's signature.
+// Sukces; BladCzytania when `pozycja` lies beyond the archive; BladFormatu
+// when the 30 bytes cannot be read or do not begin with the local header's
+// signature.
 KodZip CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek);
 
 }  // namespace ramvel

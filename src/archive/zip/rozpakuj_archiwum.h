@@ -12,16 +12,18 @@ namespace ramvel {
 
 // Where the archive begins: 0 when the file starts with a local header,
 // otherwise the first local header within the first 196608 bytes (a
-// self-extractor's stub in front), or -12 when there is none.
+// self-extractor's stub in front), or KodZip::NieJestZip (as a number) when
+// there is none.
 int64_t ZnajdzPoczatekArchiwum(IZrodloZip& zrodlo);
 
 // True when the file holds a ZIP archive (by content, whatever its name).
 bool JestArchiwumZip(const std::string& sciezka);
 
-// Returns the number of entries extracted (failed entries of codes -1, -2,
-// -6, -7 are reported and skipped), or a negative code: -500 empty parameter,
-// -12 not a ZIP archive, -9 unusable central directory, or the code of the
-// entry whose failure ended the extraction (-3, -4, -5, -8). `zdarzenia`
+// Returns the number of entries extracted (failed entries whose code's Waga is
+// PomijaPozycje are reported and skipped), or a negative KodZip as a number:
+// ZlyParametr, NieJestZip, BladKatalogu, or the code of the entry whose
+// failure ended the extraction (BladCzytania, BladFormatu, Rezygnacja,
+// Zablokowany). `zdarzenia`
 // (may be null) gets the window's turns and says when the user stops.
 int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
                          const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia = nullptr);

@@ -20,7 +20,7 @@ public:
     TUnzipInt& operator=(const TUnzipInt&) = delete;
 
     // A path longer than NajdluzszaSciezka characters is kept but makes
-    // Rozpakuj refuse with -500: cut short, it would name another file.
+    // Rozpakuj refuse with ZlyParametr: cut short, it would name another file.
     void UstawArchiwum(const std::string& sciezka) { FArchiwum = sciezka; }
     void UstawKatalogDocelowy(const std::string& katalog) { FKatalogDocelowy = katalog; }
     void UstawRaport(TRaportZipProc raport) { FRaport = std::move(raport); }
@@ -32,7 +32,7 @@ public:
     const std::string& Maska() const { return FMaska; }
 
     // The number of entries extracted, or a negative code (OpisBleduZip):
-    // -500 when the archive or the target directory is missing or too long.
+    // ZlyParametr when the archive or the target directory is missing or too long.
     virtual int32_t Rozpakuj();
 
 private:

@@ -11,7 +11,7 @@
 namespace ramvel {
 
 // Told each time a block has been read: handles the window messages and the
-// stop key. Returns 0, or -5 when the user stopped the extraction.
+// stop key. Returns Sukces, or Rezygnacja when the user stopped the extraction.
 class IKrokWejscia {
 public:
     virtual ~IKrokWejscia() = default;
@@ -22,20 +22,20 @@ class TWejscieZip {
 public:
     static constexpr size_t RozmiarBloku = 4096;
     // A bit reader may take up to this many bytes past the data, read as
-    // zeros; past them the data has ended (-3).
+    // zeros; past them the data has ended (BladCzytania).
     static constexpr size_t DopuszczalnyNadmiar = 2;
 
     TWejscieZip(IZrodloZip& zrodlo, uint64_t poczatek, uint64_t rozmiar, IKrokWejscia* krok)
         : FZrodlo(zrodlo), FPozycja(poczatek), FZostalo(rozmiar), FKrok(krok) {}
 
-    // The buffered bytes not yet taken, refilling when none are left: 0, -3
-    // (the data has ended, or a read failed), -5.
+    // The buffered bytes not yet taken, refilling when none are left: Sukces,
+    // BladCzytania (the data has ended, or a read failed), Rezygnacja.
     KodZip Dostepne(const uint8_t*& dane, size_t& ile);
     void Pobrano(size_t ile) { FOdczytano += ile; }
     // The entry's compressed bytes that have not been read from the archive.
     uint64_t Zostalo() const { return FZostalo + (FWBuforze - FOdczytano); }
 
-    // One byte; up to DopuszczalnyNadmiar zero bytes past the end, then -3.
+    // One byte; up to DopuszczalnyNadmiar zero bytes past the end, then BladCzytania.
     KodZip Bajt(uint8_t& bajt);
     // `ile` (at most 24) bits, least significant first.
     KodZip Bity(unsigned ile, uint32_t& wartosc);

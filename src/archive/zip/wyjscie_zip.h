@@ -28,7 +28,8 @@ public:
     // `raportBloku` gets the size of each block written.
     TWyjscieZip(ICelDanych& cel, size_t rozmiarBloku, uint64_t limit, std::function<void(int32_t)> raportBloku);
 
-    // 0, -2 (the destination refused a block), -4 (more data than declared).
+    // Sukces, BladZapisu (the destination refused a block), BladFormatu (more
+    // data than declared).
     KodZip Bajt(uint8_t bajt) {
         if (FWBloku == FBlok.size())
             if (const KodZip kod = Oproznij(); kod != KodZip::Sukces)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/zip/dekompresja.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/rozpakuj_archiwum.h"
 #include "archive/zip/zrodlo_zip.h"
 #include "archiwa_testowe.h"
@@ -154,7 +155,7 @@ TEST(ZipImplode, UszkodzoneDrzewa) {
     for (const auto& p : przypadki) {
         std::string wynik;
         const int32_t kod = Dekoduj(6, 0, p.Dane, 9, wynik);
-        EXPECT_TRUE(kod == -4 || kod == -3) << p.Opis << ": " << kod;
+        EXPECT_TRUE(kod == Liczba(KodZip::BladFormatu) || kod == Liczba(KodZip::BladCzytania)) << p.Opis << ": " << kod;
     }
 }
 
@@ -191,7 +192,7 @@ TEST(ZipUszkodzone, NigdySukcesZeZlaTrescia) {
         const std::string cel = katalog / std::to_string(i);
         RozpakujArchiwum(zrodlo, "wariant", cel, "*.*", raporty.Proc(), false);
         for (const auto& [sciezka, wynik] : raporty.Wyniki()) {
-            if (wynik != -1002)
+            if (wynik != Liczba(RaportZip::Sukces))
                 continue;
             const std::string nazwa = sciezka.substr(cel.size() + 1);
             bool znany = false;

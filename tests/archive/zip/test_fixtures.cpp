@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/rozpakuj_archiwum.h"
 #include "sha256.h"
 #include "wspolne/testy.h"
@@ -46,7 +47,7 @@ int32_t OczekiwanyWynik(const std::string& archiwum, const TWierszManifestu& wie
         return -6;
     if (archiwum == "sc-zipcrypto.zip")
         return -7;
-    return -1002;
+    return Liczba(RaportZip::Sukces);
 }
 
 TEST(ZipFixtures, KazdaPozycjaJakWManifescie) {
@@ -60,7 +61,7 @@ TEST(ZipFixtures, KazdaPozycjaJakWManifescie) {
         TZapisRaportow raporty;
         int oczekiwanychSukcesow = 0;
         for (const auto& w : wiersze)
-            oczekiwanychSukcesow += OczekiwanyWynik(archiwum, w) == -1002;
+            oczekiwanychSukcesow += OczekiwanyWynik(archiwum, w) == Liczba(RaportZip::Sukces);
         EXPECT_EQ(RozpakujArchiwum(katalog + "/" + archiwum, cel.Sciezka(), "*.*", raporty.Proc()),
                   oczekiwanychSukcesow);
         const auto wyniki = raporty.Wyniki();
@@ -69,7 +70,7 @@ TEST(ZipFixtures, KazdaPozycjaJakWManifescie) {
             SCOPED_TRACE(wiersze[i].Wpis);
             const auto& [sciezka, wynik] = wyniki[i];
             EXPECT_EQ(wynik, OczekiwanyWynik(archiwum, wiersze[i]));
-            if (wynik != -1002) {
+            if (wynik != Liczba(RaportZip::Sukces)) {
                 EXPECT_FALSE(std::filesystem::exists(sciezka));
             } else if (wiersze[i].Sha == "-") {
                 EXPECT_TRUE(std::filesystem::is_directory(sciezka));
@@ -90,7 +91,7 @@ TEST(ZipFixtures, TestBezZapisuZgadzaSieZRozpakowaniem) {
         SCOPED_TRACE(archiwum);
         int oczekiwanychSukcesow = 0;
         for (const auto& w : wiersze)
-            oczekiwanychSukcesow += OczekiwanyWynik(archiwum, w) == -1002;
+            oczekiwanychSukcesow += OczekiwanyWynik(archiwum, w) == Liczba(RaportZip::Sukces);
         const auto zrodlo = TZrodloPliku::Otworz(katalog + "/" + archiwum);
         ASSERT_TRUE(zrodlo);
         TKatalogTymczasowy cel;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "archive/zip/blokada_zip.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/rozpakuj_archiwum.h"
 #include "archive/zip/unzip_int.h"
 #include "archive/zip/zdarzenia_zip.h"
@@ -63,13 +64,13 @@ TEST(ZipPrzerwanie, EscapeKonczyIUsuwaCzesciowyPlik) {
     unzip.UstawKatalogDocelowy(cel);
     unzip.UstawRaport(raporty.Proc());
     unzip.UstawZdarzenia(&zdarzenia);
-    EXPECT_EQ(unzip.Rozpakuj(), -5);
+    EXPECT_EQ(unzip.Rozpakuj(), Liczba(KodZip::Rezygnacja));
     EXPECT_EQ(zdarzenia.Pytan, 40);
     EXPECT_GT(zdarzenia.Przetworzen, 40);
     EXPECT_EQ(zdarzenia.Rozpoczete(), 0) << "the stop key is watched only while extracting";
     ASSERT_FALSE(raporty.Raporty().empty());
-    EXPECT_EQ(raporty.Raporty().back().Wartosc, -100);
-    EXPECT_EQ(raporty.Raporty().back().Raport.Status, -5);
+    EXPECT_EQ(raporty.Raporty().back().Wartosc, Liczba(KodZip::BladKrytyczny));
+    EXPECT_EQ(raporty.Raporty().back().Raport.Status, Liczba(KodZip::Rezygnacja));
     EXPECT_EQ(CzytajPlik(cel + "/pierwszy.txt"), "gotowy");
     EXPECT_FALSE(fs::exists(cel + "/duzy.gbk"));
     EXPECT_FALSE(fs::exists(cel + "/ostatni.txt"));
@@ -85,7 +86,7 @@ TEST(ZipPrzerwanie, DrugieRozpakowanieZWnetrzaPierwszegoOdrzucone) {
     zewnetrzny.UstawArchiwum(archiwum);
     zewnetrzny.UstawKatalogDocelowy(katalog / "zewnatrz");
     zewnetrzny.UstawRaport([&](int32_t, TRaportZip& raport) {
-        if (raport.Status != -1001 || wewnetrzny != 0)
+        if (raport.Status != Liczba(RaportZip::Blok) || wewnetrzny != 0)
             return;
         TUnzipInt drugi;
         drugi.UstawArchiwum(archiwum);
@@ -94,8 +95,8 @@ TEST(ZipPrzerwanie, DrugieRozpakowanieZWnetrzaPierwszegoOdrzucone) {
         wewnetrzny = drugi.Rozpakuj();
     });
     EXPECT_EQ(zewnetrzny.Rozpakuj(), 2);
-    EXPECT_EQ(wewnetrzny, -8);
-    EXPECT_EQ(wewnetrzneRaporty.Raporty().back().Raport.Status, -8);
+    EXPECT_EQ(wewnetrzny, Liczba(KodZip::Zablokowany));
+    EXPECT_EQ(wewnetrzneRaporty.Raporty().back().Raport.Status, Liczba(KodZip::Zablokowany));
     EXPECT_FALSE(fs::exists(katalog / "wewnatrz/a.txt"));
     EXPECT_EQ(CzytajPlik(katalog / "zewnatrz/b.txt"), "bbbb");
 }

@@ -92,7 +92,8 @@ TEST(ZipRozpakuj, BezProceduryRaportuTakSamo) {
     EXPECT_EQ(CzytajPlik(cel / "a.txt"), "abc");
 }
 
-// Entry failures are reported with -1003 and leave the others to be written.
+// Entry failures are reported with RaportZip::BladPozycji and leave the others
+// to be written.
 TEST(ZipRozpakuj, BledyPozycjiNiePrzerywaja) {
     struct TPrzypadek {
         const char* Opis;
@@ -101,21 +102,21 @@ TEST(ZipRozpakuj, BledyPozycjiNiePrzerywaja) {
     };
     const TPrzypadek przypadki[] = {
         {"zła suma CRC", {.Nazwa = "zly.gbk", .Dane = Tekst(50000), .Metoda = 8, .Crc = 0x12345678}, -1},
-        {"zła suma CRC, bez kompresji", {.Nazwa = "zly.txt", .Dane = "treść", .Crc = 1}, -1},
-        {"metoda 2", {.Nazwa = "m2", .Dane = "x", .Metoda = 2, .Spakowane = "x"}, -6},
-        {"metoda 3", {.Nazwa = "m3", .Dane = "x", .Metoda = 3, .Spakowane = "x"}, -6},
-        {"metoda 4", {.Nazwa = "m4", .Dane = "x", .Metoda = 4, .Spakowane = "x"}, -6},
-        {"metoda 5", {.Nazwa = "m5", .Dane = "x", .Metoda = 5, .Spakowane = "x"}, -6},
-        {"metoda 9", {.Nazwa = "m9", .Dane = "x", .Metoda = 9, .Spakowane = "x"}, -6},
-        {"metoda 12", {.Nazwa = "m12", .Dane = "x", .Metoda = 12, .Spakowane = "x"}, -6},
-        {"zakodowany", {.Nazwa = "tajny.txt", .Dane = "abc", .Spakowane = std::string(15, 'q'), .Flagi = 1}, -7},
-        {"../", {.Nazwa = "../wyjscie.txt", .Dane = "zle"}, -2},
-        {"..\\", {.Nazwa = "..\\wyjscie.txt", .Dane = "zle"}, -2},
-        {"głębiej ..", {.Nazwa = "a/b/../../../wyjscie.txt", .Dane = "zle"}, -2},
-        {"ścieżka bezwzględna", {.Nazwa = "/tmp/ramvel-zip-wyjscie.txt", .Dane = "zle"}, -2},
-        {"litera dysku", {.Nazwa = "C:\\wyjscie.txt", .Dane = "zle"}, -2},
-        {"litera dysku bez ukośnika", {.Nazwa = "C:wyjscie.txt", .Dane = "zle"}, -2},
-        {"plik bez nazwy", {.Nazwa = ".", .Dane = "zle"}, -2},
+        {"zła suma CRC, bez kompresji", {.Nazwa = "zly.txt", .Dane = "treść", .Crc = 1}, Liczba(KodZip::BladCrc)},
+        {"metoda 2", {.Nazwa = "m2", .Dane = "x", .Metoda = 2, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"metoda 3", {.Nazwa = "m3", .Dane = "x", .Metoda = 3, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"metoda 4", {.Nazwa = "m4", .Dane = "x", .Metoda = 4, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"metoda 5", {.Nazwa = "m5", .Dane = "x", .Metoda = 5, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"metoda 9", {.Nazwa = "m9", .Dane = "x", .Metoda = 9, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"metoda 12", {.Nazwa = "m12", .Dane = "x", .Metoda = 12, .Spakowane = "x"}, Liczba(KodZip::NieobslugiwanaMetoda)},
+        {"zakodowany", {.Nazwa = "tajny.txt", .Dane = "abc", .Spakowane = std::string(15, 'q'), .Flagi = 1}, Liczba(KodZip::Zakodowany)},
+        {"../", {.Nazwa = "../wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"..\\", {.Nazwa = "..\\wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"głębiej ..", {.Nazwa = "a/b/../../../wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"ścieżka bezwzględna", {.Nazwa = "/tmp/ramvel-zip-wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"litera dysku", {.Nazwa = "C:\\wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"litera dysku bez ukośnika", {.Nazwa = "C:wyjscie.txt", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
+        {"plik bez nazwy", {.Nazwa = ".", .Dane = "zle"}, Liczba(KodZip::BladZapisu)},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Opis);
@@ -128,7 +129,7 @@ TEST(ZipRozpakuj, BledyPozycjiNiePrzerywaja) {
         const auto wyniki = raporty.Wyniki();
         ASSERT_EQ(wyniki.size(), 3u);
         EXPECT_EQ(wyniki[1].second, p.Kod);
-        EXPECT_EQ(raporty.Raporty().back().Raport.Status, -1005);
+        EXPECT_EQ(raporty.Raporty().back().Raport.Status, Liczba(RaportZip::Koniec));
         EXPECT_EQ(CzytajPlik(cel + "/przed.txt"), "1");
         EXPECT_EQ(CzytajPlik(cel + "/po.txt"), "2");
         // Nothing but the two good files, and nothing beside the target.
@@ -157,13 +158,13 @@ TEST(ZipRozpakuj, BledyKrytyczne) {
     zlyNaglowek[0] = 'X';  // the central directory points at no local header
     zlyNaglowek = "PK\x03\x04" + zlyNaglowek;  // recognised by its stub
     const TPrzypadek przypadki[] = {
-        {"nie ZIP", "To jest zwykły plik tekstowy, nie archiwum.", -12, false},
-        {"plik 4-bajtowy", "PK\x03", -12, false},
-        {"katalog zamiast archiwum", "", -12, false},
-        {"sygnatura bez rekordu końca", std::string("PK\x03\x04", 4) + std::string(200, '\0'), -9, false},
-        {"katalog centralny ucięty", dobre.substr(0, dobre.size() - 30) + dobre.substr(dobre.size() - 22), -9, false},
-        {"dane ucięte", ucietyRozmiar, -3, true},
-        {"nagłówek lokalny nie tam", zlyNaglowek, -4, true},
+        {"nie ZIP", "To jest zwykły plik tekstowy, nie archiwum.", Liczba(KodZip::NieJestZip), false},
+        {"plik 4-bajtowy", "PK\x03", Liczba(KodZip::NieJestZip), false},
+        {"katalog zamiast archiwum", "", Liczba(KodZip::NieJestZip), false},
+        {"sygnatura bez rekordu końca", std::string("PK\x03\x04", 4) + std::string(200, '\0'), Liczba(KodZip::BladKatalogu), false},
+        {"katalog centralny ucięty", dobre.substr(0, dobre.size() - 30) + dobre.substr(dobre.size() - 22), Liczba(KodZip::BladKatalogu), false},
+        {"dane ucięte", ucietyRozmiar, Liczba(KodZip::BladCzytania), true},
+        {"nagłówek lokalny nie tam", zlyNaglowek, Liczba(KodZip::BladFormatu), true},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Opis);
@@ -177,13 +178,13 @@ TEST(ZipRozpakuj, BledyKrytyczne) {
         EXPECT_EQ(RozpakujArchiwum(archiwum, cel, "*.*", raporty.Proc()), p.Wynik);
         EXPECT_EQ(!raporty.Raporty().empty(), p.Raporty);
         if (p.Raporty && !raporty.Raporty().empty()) {
-            EXPECT_EQ(raporty.Raporty().back().Wartosc, -100);
+            EXPECT_EQ(raporty.Raporty().back().Wartosc, Liczba(KodZip::BladKrytyczny));
             EXPECT_EQ(raporty.Raporty().back().Raport.Status, p.Wynik);
             EXPECT_FALSE(fs::exists(cel + "/a.txt"));
         }
     }
-    EXPECT_EQ(RozpakujArchiwum("", cel, "*.*", nullptr), -500);
-    EXPECT_EQ(RozpakujArchiwum(katalog / "archiwum.zip", "", "*.*", nullptr), -500);
+    EXPECT_EQ(RozpakujArchiwum("", cel, "*.*", nullptr), Liczba(KodZip::ZlyParametr));
+    EXPECT_EQ(RozpakujArchiwum(katalog / "archiwum.zip", "", "*.*", nullptr), Liczba(KodZip::ZlyParametr));
 }
 
 TEST(ZipRozpakuj, ZagniezdzoneSciezkiINazwyWindows1250) {
@@ -307,9 +308,9 @@ TEST(ZipRozpakuj, SciezkiKomponentu) {
         int32_t Wynik;
     };
     const TPrzypadek przypadki[] = {
-        {"", cel.Sciezka(), -500},
-        {archiwum.Sciezka, "", -500},
-        {archiwum.Sciezka, zaDlugi, -500},
+        {"", cel.Sciezka(), Liczba(KodZip::ZlyParametr)},
+        {archiwum.Sciezka, "", Liczba(KodZip::ZlyParametr)},
+        {archiwum.Sciezka, zaDlugi, Liczba(KodZip::ZlyParametr)},
         {archiwum.Sciezka, dlugi, 1},
     };
     for (const auto& p : przypadki) {

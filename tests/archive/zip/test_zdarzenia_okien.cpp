@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "archive/zdarzenia_zip_okien.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/unzip_int.h"
 #include "archiwa_testowe.h"
 #include "ui/zdarzenia_okien.h"
@@ -52,7 +53,7 @@ TEST(ZipZdarzeniaOkien, KlawiszFrontuZatrzymujeRozpakowanie) {
     unzip.UstawArchiwum(archiwum);
     unzip.UstawKatalogDocelowy(katalog / "cel");
     unzip.UstawZdarzenia(&zdarzenia);
-    EXPECT_EQ(unzip.Rozpakuj(), -5);
+    EXPECT_EQ(unzip.Rozpakuj(), Liczba(KodZip::Rezygnacja));
     EXPECT_EQ(front.Pytan, 10);
     EXPECT_GE(front.Przetworzen, 10);
     EXPECT_EQ(front.Rozpoczete, 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/raport_zip.h"
 
 namespace ramvel::testy {
@@ -26,16 +27,17 @@ public:
             wynik.push_back(std::to_string(r.Raport.Status) + "/" + std::to_string(r.Wartosc));
         return wynik;
     }
-    // For each entry (in order): its name and the value that ended it: -1002
-    // for success, the error code otherwise.
+    // For each entry (in order): its name and the value that ended it:
+    // RaportZip::Sukces for success, the error code otherwise.
     std::vector<std::pair<std::string, int32_t>> Wyniki() const {
+        constexpr int32_t sukces = Liczba(RaportZip::Sukces);
         std::vector<std::pair<std::string, int32_t>> wynik;
         for (const auto& r : FRaporty) {
-            if (r.Raport.Status == -1000)
+            if (r.Raport.Status == Liczba(RaportZip::Pozycja))
                 wynik.push_back({r.Nazwa(), 0});
-            else if (!wynik.empty() && (r.Raport.Status == -1002 || r.Raport.Status == -1003))
-                wynik.back().second = r.Raport.Status == -1002 ? -1002 : r.Wartosc;
-            else if (!wynik.empty() && r.Wartosc == -100)
+            else if (!wynik.empty() && (r.Raport.Status == sukces || r.Raport.Status == Liczba(RaportZip::BladPozycji)))
+                wynik.back().second = r.Raport.Status == sukces ? sukces : r.Wartosc;
+            else if (!wynik.empty() && r.Wartosc == Liczba(KodZip::BladKrytyczny))
                 wynik.back().second = r.Raport.Status;
         }
         return wynik;
