@@ -31,6 +31,25 @@ int32_t Pole32Raportu(int64_t wartosc) {
     return static_cast<int32_t>(static_cast<uint32_t>(wartosc));
 }
 
+// The caller watches its stop key while the entries are extracted, on every
+// way out.
+class TNasluchZdarzen {
+public:
+    explicit TNasluchZdarzen(IZdarzeniaZip* zdarzenia) : FZdarzenia(zdarzenia) {
+        if (FZdarzenia)
+            FZdarzenia->Rozpocznij();
+    }
+    ~TNasluchZdarzen() {
+        if (FZdarzenia)
+            FZdarzenia->Zakoncz();
+    }
+    TNasluchZdarzen(const TNasluchZdarzen&) = delete;
+    TNasluchZdarzen& operator=(const TNasluchZdarzen&) = delete;
+
+private:
+    IZdarzeniaZip* FZdarzenia;
+};
+
 }  // namespace
 
 int64_t ZnajdzPoczatekArchiwum(IZrodloZip& zrodlo) {
@@ -103,19 +122,7 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         zglos(Liczba(RaportZip::Poczatek));
     }
 
-    struct TNasluch {
-        IZdarzeniaZip* Zdarzenia;
-        explicit TNasluch(IZdarzeniaZip* zdarzenia) : Zdarzenia(zdarzenia) {
-            if (Zdarzenia)
-                Zdarzenia->Rozpocznij();
-        }
-        ~TNasluch() {
-            if (Zdarzenia)
-                Zdarzenia->Zakoncz();
-        }
-        TNasluch(const TNasluch&) = delete;
-        TNasluch& operator=(const TNasluch&) = delete;
-    } nasluch(zdarzenia);
+    TNasluchZdarzen nasluch(zdarzenia);
     int32_t udanych = 0;
     int64_t sumaRozmiarow = 0, sumaSpakowanych = 0;
     const auto raportBloku = [&](int32_t zapisano) {
