@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "files/zip/narzedzie_zip.h"
+#include "archive/narzedzie/narzedzie_zip.h"
 
 namespace {
 

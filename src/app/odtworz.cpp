@@ -21,6 +21,9 @@
 #include "app/rejestracja.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
+#include "archive/zdarzenia_zip_okien.h"
+#include "archive/zip/opis_bledu_zip.h"
+#include "archive/zip/unzip_int.h"
 #include "db/kv_restore.h"
 #include "files/kopiuj_plik.h"
 #include "files/kursor_czekania.h"
@@ -28,8 +31,6 @@
 #include "files/nazwy_windows.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
-#include "files/zip/opis_bledu_zip.h"
-#include "files/zip/unzip_int.h"
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
@@ -195,6 +196,8 @@ bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const std::string& k
 bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& katalog) {
     TUnzipInt unzip;
     TPostepZip postep(FPostepZip);
+    TZdarzeniaZipOkien zdarzenia;
+    unzip.UstawZdarzenia(&zdarzenia);
     unzip.UstawRaport([&postep](int32_t wartosc, TRaportZip& raport) { postep(wartosc, raport); });
     // The archive lies under its company key, whatever case the file system keeps.
     const std::string plik = archiwum + ".zip";

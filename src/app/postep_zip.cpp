@@ -3,17 +3,17 @@
 #include <cstring>
 #include <string>
 
-#include "files/zip/kody_zip.h"
+#include "archive/zip/kody_zip.h"
 
 namespace ramvel {
 
 void TPostepZip::operator()(int32_t wartosc, const TRaportZip& raport) {
     switch (raport.Status) {
-        case RaportZip::Poczatek:
+        case Liczba(RaportZip::Poczatek):
             FOkno.Pokaz();
             FPokazano = true;
             break;
-        case RaportZip::Pozycja: {
+        case Liczba(RaportZip::Pozycja): {
             FOkno.UstawPozycje(0);
             FOkno.UstawMaks(raport.Rozmiar);
             const size_t dlugosc = strnlen(raport.NazwaPliku, sizeof raport.NazwaPliku);
@@ -21,15 +21,15 @@ void TPostepZip::operator()(int32_t wartosc, const TRaportZip& raport) {
             FLicznik = 0;
             break;
         }
-        case RaportZip::Blok:
+        case Liczba(RaportZip::Blok):
             FLicznik += wartosc;
             FOkno.UstawPozycje(FLicznik);
             break;
-        case RaportZip::BladPozycji:
+        case Liczba(RaportZip::BladPozycji):
             if (FBladPozycji == 0)
                 FBladPozycji = wartosc;
             break;
-        case RaportZip::Koniec:  // the window stays for the next extraction
+        case Liczba(RaportZip::Koniec):  // the window stays for the next extraction
             FOkno.Zamknij();
             break;
         default:

@@ -3,7 +3,7 @@
 // window: one bar per entry, counted in bytes written.
 #include <cstdint>
 
-#include "files/zip/raport_zip.h"
+#include "archive/zip/raport_zip.h"
 #include "ui/postep.h"
 
 namespace ramvel {

@@ -1,5 +1,7 @@
-// Every seed and every input that ever made the KVR fuzz target fail, replayed
-// through its entry point: a crash or an abort fails this test.
+// Every seed and every input that ever made a fuzz target fail, replayed
+// through its entry point: a crash or an abort fails this test. Built once per
+// target: RAMVEL_FUZZ_CEL is the target's folder under fuzz/, RAMVEL_FUZZ_ZESTAW
+// the test suite's name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t rozmiar);
 
 namespace {
 
-TEST(FuzzKvr, KorpusIRegresjePrzechodzaBezBledu) {
+TEST(RAMVEL_FUZZ_ZESTAW, KorpusIRegresjePrzechodzaBezBledu) {
     int pliki = 0;
     for (const char* podkatalog : {"korpus", "regresja"}) {
-        const std::filesystem::path katalog = std::filesystem::path(RAMVEL_FUZZ_KVR) / podkatalog;
+        const std::filesystem::path katalog = std::filesystem::path(RAMVEL_FUZZ_CEL) / podkatalog;
         if (!std::filesystem::is_directory(katalog))
             continue;
         for (const auto& wpis : std::filesystem::directory_iterator(katalog)) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 
 #include "ui/konsola/ctrl_c.h"
+#include "ui/konsola/zdarzenia_konsoli.h"
 
 namespace ramvel {
 namespace {
@@ -46,6 +48,28 @@ TEST(CtrlC, KazdyNasluchujacyWidziKazdeNacisniecie) {
     TNasluchCtrlC pozniejszy;
     EXPECT_FALSE(pozniejszy.Odbierz());
     sigaction(SIGINT, &przedTestem, nullptr);
+}
+
+// The terminal's stop key: Ctrl+C only raises the flag while a job watches.
+TEST(CtrlC, ZdarzeniaKonsoliWidzaTylkoPodczasPracy) {
+    static volatile std::sig_atomic_t wlasny = 0;
+    struct sigaction poprzednia{}, nasza{};
+    nasza.sa_handler = [](int) { wlasny = 1; };
+    sigemptyset(&nasza.sa_mask);
+    sigaction(SIGINT, &nasza, &poprzednia);
+    {
+        TZdarzeniaKonsoli konsola;
+        konsola.Rozpocznij();
+        EXPECT_FALSE(konsola.PrzerwanieWcisniete());
+        std::raise(SIGINT);
+        EXPECT_TRUE(konsola.PrzerwanieWcisniete());
+        EXPECT_FALSE(konsola.PrzerwanieWcisniete()) << "one press stops once";
+        konsola.Zakoncz();
+    }
+    EXPECT_EQ(wlasny, 0);
+    std::raise(SIGINT);
+    EXPECT_EQ(wlasny, 1) << "the handler in place before comes back";
+    sigaction(SIGINT, &poprzednia, nullptr);
 }
 
 }  // namespace

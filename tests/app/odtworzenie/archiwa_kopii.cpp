@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "archive/pomoc/zapis_kvr.h"
+#include "archive/zip/archiwa_testowe.h"
 #include "platform/cp1250.h"
 #include "wspolne/testy.h"
-#include "zip/archiwa_testowe.h"
 
 namespace ramvel::testy {
 

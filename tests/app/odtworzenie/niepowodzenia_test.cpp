@@ -5,12 +5,12 @@
 
 #include "app/forma_glowna.h"
 #include "archive/pomoc/zapis_kvr.h"
+#include "archive/zip/archiwa_testowe.h"
 #include "db/kv_database.h"
 #include "db/test_polaczenia.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 #include "platform/srodowisko.h"
 #include "ui/okno_bledu_bazy.h"
-#include "zip/archiwa_testowe.h"
 
 namespace ramvel::testy {
 namespace {

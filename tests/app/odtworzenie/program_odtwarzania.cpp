@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "archive/zip/sha256.h"
 #include "db/kv_database.h"
 #include "db/kv_query.h"
 #include "db/kv_transaction.h"
@@ -16,7 +17,6 @@
 #include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
-#include "zip/sha256.h"
 
 namespace ramvel::testy {
 
