@@ -12,7 +12,7 @@ namespace ramvel {
 namespace {
 
 // The user name and password are not defined on the server.
-constexpr int32_t kLoginOdrzucony = 335544472;
+constexpr int32_t kLoginOdrzucony = isc_login;
 
 uint8_t BajtNa(const std::string& bajty, size_t pozycja) {
     if (pozycja >= bajty.size())

@@ -29,8 +29,8 @@ void PokazBladBazy(const EBladFirebird& blad, const std::string& nazwaBazy, cons
 std::vector<std::string> SzczegolyBleduBazy(const EBladFirebird& blad, const std::string& nazwaBazy,
                                             const std::string& nazwaObiektu, const std::string& tekstSQL);
 
-// The error code after whose window the program ends at once: 335544721, the
-// connection to the server was lost (its text announces the exit).
+// The error code after whose window the program ends at once: the connection
+// to the server was lost (isc_network_error; its text announces the exit).
 inline constexpr int32_t kKodBleduKonczacegoProgram = 335544721;
 // What ends the program; std::exit(1) unless a test replaces it. Returns the
 // previous one.

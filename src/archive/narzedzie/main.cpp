@@ -1,5 +1,4 @@
 // ramvel-archiwum: unpacks, tests and lists backup archives without a window.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,8 +12,6 @@
 
 namespace ramvel::narzedzie {
 namespace {
-
-volatile std::sig_atomic_t gPrzerwano = 0;
 
 const char* const kUzycie =
     "Użycie:\n"
@@ -105,13 +102,10 @@ int Uruchom(const std::vector<std::string>& argumenty) {
 
 }  // namespace
 
-bool Przerwano() { return gPrzerwano != 0; }
-
 }  // namespace ramvel::narzedzie
 
 int main(int argc, char** argv) {
     using namespace ramvel;
-    std::signal(SIGINT, [](int) { narzedzie::gPrzerwano = 1; });
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     try {
         return narzedzie::Uruchom(argumenty);
