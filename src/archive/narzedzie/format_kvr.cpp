@@ -32,7 +32,7 @@ bool RozpoznajKvr(const std::string& archiwum) {
 }
 
 int RozpakujKvr(const TRozpakowanie& polecenie) {
-    // Ctrl+C is the terminal's Anuluj: caught only while the engine runs, and
+    // Ctrl+C is the terminal's Anuluj: a press since the engine started, and
     // once pressed it stays pressed, as the window's button does.
     TNasluchCtrlC ctrlC;
     bool przerwano = false;

@@ -8,6 +8,7 @@
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
+#include "ui/konsola/ctrl_c.h"
 #include "ui/konsola/konsola.h"
 
 namespace ramvel::narzedzie {
@@ -106,6 +107,10 @@ int Uruchom(const std::vector<std::string>& argumenty) {
 
 int main(int argc, char** argv) {
     using namespace ramvel;
+    // Ctrl+C is watched for the whole run, so that a press never kills the
+    // process mid-write; the jobs that can stop (the unpacking of either
+    // kind) watch it themselves and end with status 1.
+    TNasluchCtrlC ctrlC;
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     try {
         return narzedzie::Uruchom(argumenty);
