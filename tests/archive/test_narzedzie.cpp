@@ -139,9 +139,10 @@ TEST_F(Narzedzie, UszkodzoneArchiwumToKod1) {
     EXPECT_THAT(wynik.Bledy, Not(HasSubstr("Wystąpił błąd")));
 }
 
-// Ctrl+C while the engine waits for an answer: the process lives on, the
-// answer is read, and the press then stops the engine as Anuluj does: the
-// file it began is deleted and the status is 1.
+// Ctrl+C while the engine (with its progress window, so without "-w") waits
+// for an answer: the process lives on, the answer is read, and the press
+// then stops the engine as Anuluj does: the file it began is deleted and the
+// status is 1.
 TEST_F(Narzedzie, CtrlCToAnulujSilnika) {
     const std::string archiwum = Archiwum(TZapisKvr().Plik("A.TXT", "a").Bajty());
     int doWejscia[2];
@@ -156,7 +157,7 @@ TEST_F(Narzedzie, CtrlCToAnulujSilnika) {
         const std::string cel = Katalog / "nowy";
         if (!freopen("/dev/null", "w", stdout) || !freopen(bledy.c_str(), "w", stderr))
             _exit(3);
-        execl(RAMVEL_ARCHIWUM, "ramvel-archiwum", "rozpakuj", "-o", "-w", archiwum.c_str(), cel.c_str(),
+        execl(RAMVEL_ARCHIWUM, "ramvel-archiwum", "rozpakuj", "-o", "+o", archiwum.c_str(), cel.c_str(),
               static_cast<char*>(nullptr));
         _exit(4);
     }
@@ -169,11 +170,18 @@ TEST_F(Narzedzie, CtrlCToAnulujSilnika) {
     kill(proces, SIGINT);
     // The press is counted before the answer comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(write(doWejscia[1], "t\n", 2), 2);
+    // A process the press killed has no reader left: that must fail the
+    // test, not kill it.
+    struct sigaction bezSygnalu {}, poprzedni {};
+    bezSygnalu.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &bezSygnalu, &poprzedni);
+    const ssize_t zapisano = write(doWejscia[1], "t\n", 2);
+    sigaction(SIGPIPE, &poprzedni, nullptr);
     close(doWejscia[1]);
     int status = 0;
     ASSERT_EQ(waitpid(proces, &status, 0), proces);
     ASSERT_TRUE(WIFEXITED(status)) << "zakończony sygnałem " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(zapisano, 2);
     EXPECT_EQ(WEXITSTATUS(status), 1) << testy::CzytajPlik(bledy);
     EXPECT_FALSE(std::filesystem::exists(Katalog / "nowy/A.TXT"));
 }
