@@ -49,6 +49,7 @@ void SprawdzOdpowiedzKonfiguracji(const std::string& odpowiedz) {
             }
             ++pozycja;
         } else if (element >= isc_info_svc_user_dbpath && element <= isc_info_svc_get_env_msg) {
+            // A text this answer does not need: checked and passed over.
             CzytajTekst(odpowiedz, pozycja);
         } else {
             throw EBlad(kZlaOdpowiedzSerwisu);
