@@ -83,7 +83,8 @@ TEST_F(BladBazy, NaruszenieKluczaObcegoZeSzczegolami) {
     const auto pokazany = Wykonaj("delete from bank where id = 1",
                                   "Nie można usunąć banku ponieważ jest wykorzystany w urzędach skarbowych.");
     EXPECT_THAT(pokazany.Szczegoly,
-                ElementsAre("Kod wyjątku : " + std::to_string(isc_foreign_key), "Kod SQL : -530", "Baza danych :", "Obiekt :TkvSQL", "",
+                ElementsAre("Kod wyjątku : " + std::to_string(isc_foreign_key), "Kod SQL : -530", "Baza danych :",
+                            "Obiekt :TkvSQL", "",
                             "Treść : Violation of FOREIGN KEY constraint \"\".",
                             "Violation of FOREIGN KEY constraint \"FK_URZSKARB_BANKURZSK_BANK\" on table \"URZSKARB\".",
                             "Foreign key references are present for the record.",

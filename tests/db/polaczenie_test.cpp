@@ -265,7 +265,8 @@ TEST_F(Polaczenie, NieudanePolaczenieToBladFirebirdaZPrzyczyna) {
              b.UstawPolaczenie();
          },
          isc_network_error, "Unable to complete network request to host \"127.0.0.1\""},
-        {"brak pliku", [&](TkvDatabase& b) { Ustaw(b, "nie_ma_takiej"); }, isc_io_error, FKatalog / "nie_ma_takiej.gdb"},
+        {"brak pliku", [&](TkvDatabase& b) { Ustaw(b, "nie_ma_takiej"); }, isc_io_error,
+         FKatalog / "nie_ma_takiej.gdb"},
         {"protokół 3",
          [&](TkvDatabase& b) {
              Ustaw(b, "systemkv");

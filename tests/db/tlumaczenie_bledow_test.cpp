@@ -76,7 +76,8 @@ TEST(TlumaczBladBazy, RegulyDlaKodow) {
         {0, "Baza danych nie jest połączona.\r\n", "Nieznany błąd bazy danych"},
         {kKodSpozaTabel, "Cokolwiek.\r\n", "Nieznany błąd bazy danych"},
         {isc_deadlock, "Deadlock.\r\n", "Zakleszczenie"},
-        {kKodBleduKonczacegoProgram, "x\r\n", "Połączenie z bazą danych zostało zerwane!\r\rNastąpi awaryjne wyjście z programu."},
+        {kKodBleduKonczacegoProgram, "x\r\n",
+         "Połączenie z bazą danych zostało zerwane!\r\rNastąpi awaryjne wyjście z programu."},
         {isc_excess_trans, "x\r\n", "Próba uruchomienia więcej niż <long> transakcji"},
         // Foreign keys: by name, else the general sentence (two lines) or nothing (three).
         {isc_foreign_key,
@@ -101,7 +102,8 @@ TEST(TlumaczBladBazy, RegulyDlaKodow) {
         {isc_unique_key_violation,
          "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_WYSTCECHYKONTRAH\" on table \"W\".\r\nKey.\r\n",
          "Zdefiniowano już wartość tej cechy dla tego kontrahenta."},
-        {isc_unique_key_violation, "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_INNY\" on table \"W\".\r\n",
+        {isc_unique_key_violation,
+         "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_INNY\" on table \"W\".\r\n",
          "Taka pozycja w tabeli już istnieje."},
         // Database exceptions without a connection to ask for the name.
         {isc_except, "Exception .\r\nException 17.\r\nJAKIS_WYJATEK.\r\n", "Nieznany błąd bazy danych."},
