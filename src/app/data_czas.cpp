@@ -9,7 +9,7 @@ namespace ramvel {
 namespace {
 
 const QDate DzienZero(1899, 12, 30);
-constexpr qint64 MsNaDobe = 24LL * 60 * 60 * 1000;
+constexpr qint64 kMsNaDobe = 24LL * 60 * 60 * 1000;
 
 // The region's long time format with its time-zone fields ("t", "tt" ...)
 // and the blanks they leave dropped; quoted literal text stays.
@@ -57,9 +57,9 @@ std::string TekstDatyCzasu(double czas, const QLocale& region) {
     if (!std::isfinite(czas) || std::fabs(czas) > 3.0e6)
         czas = 0;  // beyond the years 1..9999: shown as the zero day
     const double dni = std::trunc(czas);
-    qint64 ms = std::llround(std::fabs(czas - dni) * static_cast<double>(MsNaDobe));
-    if (ms >= MsNaDobe)
-        ms = MsNaDobe - 1;
+    qint64 ms = std::llround(std::fabs(czas - dni) * static_cast<double>(kMsNaDobe));
+    if (ms >= kMsNaDobe)
+        ms = kMsNaDobe - 1;
     const QDate data = DzienZero.addDays(static_cast<qint64>(dni));
     QString tekst = region.toString(data, QLocale::ShortFormat);
     if (ms != 0)

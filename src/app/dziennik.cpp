@@ -84,10 +84,11 @@ void ZapiszWDzienniku(const TWpisDziennika& wpis) {
     int blad = DopiszLinie(plik, linia);
     if (blad == EACCES || blad == EPERM || blad == EROFS) {
         plik = PlikDziennikaUzytkownika();
+        // A directory not made (false or an exception) is not told here:
+        // the append below fails and tells why.
         try {
             UtworzDrzewoKatalogow(KatalogNadrzedny(plik));
         } catch (const std::exception&) {
-            // The append below tells why.
         }
         blad = DopiszLinie(plik, linia);
     }

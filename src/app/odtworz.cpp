@@ -140,6 +140,8 @@ bool TOdtwarzanie::Odtworz() {
 
     std::string katalogArchiwum;
     if (LiteraDyskietki(FWybrana.NazwaPliku) == 'A') {
+        // Giving up is not told here: the restore goes on with the volumes
+        // copied so far, and their unpacking fails with its own message.
         WczytajDyskietki(FWybrana, sprawdzana, KatalogRoboczy());
         katalogArchiwum = KatalogRoboczy();
         // Emptying Temp took Temp/Baza with it.

@@ -13,17 +13,17 @@
 namespace ramvel {
 namespace {
 
-const char* const SekcjaOpisu = "Kopia";
+const char* const kSekcjaOpisu = "Kopia";
 // A real description is a few hundred bytes; whatever lies beyond this is not
 // one, and is not read.
-constexpr std::streamsize NajwiekszyOpis = 64 * 1024;
+constexpr std::streamsize kNajwiekszyOpis = 64 * 1024;
 
 std::string CzytajPoczatekPliku(const std::string& sciezka) {
     std::ifstream plik(sciezka, std::ios::binary);
-    std::string bajty(static_cast<size_t>(NajwiekszyOpis), '\0');
+    std::string bajty(static_cast<size_t>(kNajwiekszyOpis), '\0');
     if (!plik)
         return {};
-    plik.read(bajty.data(), NajwiekszyOpis);
+    plik.read(bajty.data(), kNajwiekszyOpis);
     bajty.resize(static_cast<size_t>(std::max<std::streamsize>(plik.gcount(), 0)));
     return bajty;
 }
@@ -52,7 +52,7 @@ public:
     explicit TOpis(std::string bajty) : FBajty(std::move(bajty)) {}
 
     std::string Tekst(const char* klucz, const std::string& domyslny = "") const {
-        const auto wartosc = WartoscIni(FBajty, SekcjaOpisu, klucz);
+        const auto wartosc = WartoscIni(FBajty, kSekcjaOpisu, klucz);
         return wartosc ? Cp1250NaUtf8(*wartosc) : domyslny;
     }
     int32_t Liczba(const char* klucz) const { return TekstNaLiczbe(Tekst(klucz)); }

@@ -163,8 +163,8 @@ bool Tpaker::PrzygotujIWykonaj() {
     if (!KatalogIstnieje(KatalogDocelowy)) {
         if (!ZapytajUzytkownika("Brak katalogu :\"" + KatalogDocelowy + "\". Utowrzyć?"))
             return false;
-        UtworzDrzewoKatalogow(KatalogDocelowy);
-        if (!KatalogIstnieje(KatalogDocelowy)) {
+        // A bare drive counts as made: only the directory itself tells.
+        if (!UtworzDrzewoKatalogow(KatalogDocelowy) || !KatalogIstnieje(KatalogDocelowy)) {
             DodajBlad("Nie można utworzyć katalogu :\"" + KatalogDocelowy + "\".");
             return false;
         }
@@ -287,7 +287,7 @@ std::optional<std::string> Tpaker::SciezkaDocelowa(const std::string& nazwa) con
     return PolaczSciezke(KatalogDocelowy, wzgledna);
 }
 
-int32_t Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
+void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
     // Two block buffers per entry, reused for every block.
     std::vector<uint8_t> zakodowany(kRozmiarBuforaBloku), zdekodowany(kRozmiarBuforaBloku);
     Pomin = false;
@@ -391,7 +391,6 @@ int32_t Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
         if (!Pomin && OnPoPliku)
             OnPoPliku(*this, BiezacyPlik);
     }
-    return static_cast<int32_t>(zapisane);
 }
 
 bool Tpaker::PasujeDoMasek(const std::string& Sciezka) const {

@@ -60,7 +60,7 @@ private:
     bool PrzygotujIWykonaj();
     bool WykonajDekompresje();
     void PetlaWpisow();
-    int32_t DekompresujPlik(int32_t RozmiarPliku);
+    void DekompresujPlik(int32_t RozmiarPliku);
     bool ZapytajUzytkownika(const std::string& Tekst);
     void PokazBledy();
     // The target of a stored name, or nullopt when it would leave the

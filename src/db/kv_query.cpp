@@ -8,26 +8,20 @@
 #include "db/polecenie_sql.h"
 
 namespace ramvel {
-namespace {
-
-constexpr int32_t kBladUchwytuPolecenia = 335544485;
-constexpr int32_t kKursorJuzZamkniety = 335544577;
-
-}  // namespace
 
 TkvQuery::TkvQuery(TkvDatabase* baza, TkvTransaction* transakcja)
     : Database(baza), Transaction(transakcja), FPolecenie(std::make_unique<TPolecenieSQL>()) {}
 
 TkvQuery::~TkvQuery() = default;
 
-bool TkvQuery::Otworz() {
+void TkvQuery::Otworz() {
     try {
         if (!Database && Transaction)
             Database = Transaction->DefaultDatabase();
         if (Transaction && !Transaction->Active())
             Transaction->StartTransaction();
         if (FOtwarte)
-            return true;
+            return;
         if (!Database || !Database->Connected())
             throw EBladFirebird("Baza danych nie jest połączona.");
         if (!Transaction)
@@ -37,10 +31,8 @@ bool TkvQuery::Otworz() {
         FOtwarte = true;
         FPusty = !FPolecenie->Pobierz();
         FKoniec = FPusty;
-        return true;
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "", &blad, PolaczLinie(SelectSQL));
-        return false;
     }
 }
 
@@ -49,30 +41,25 @@ bool TkvQuery::Nastepny() {
         return false;
     try {
         FKoniec = !FPolecenie->Pobierz();
-        return !FKoniec;
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "", &blad, PolaczLinie(SelectSQL));
-        return false;
     }
+    return !FKoniec;
 }
 
-bool TkvQuery::Zamknij() {
+void TkvQuery::Zamknij() {
     if (!FOtwarte)
-        return true;
+        return;
     FOtwarte = false;
     FPusty = true;
     FKoniec = true;
     try {
         FPolecenie->Zamknij();
-        return true;
     } catch (const EBladFirebird& blad) {
-        if (blad.ZawieraKod(kBladUchwytuPolecenia) || blad.ZawieraKod(kKursorJuzZamkniety))
-            return true;
-        ObsluzBladBazy(Database, "", &blad, PolaczLinie(SelectSQL));
-        return false;
+        if (!blad.ZawieraKod(isc_bad_stmt_handle) && !blad.ZawieraKod(isc_dsql_cursor_close_err))
+            ObsluzBladBazy(Database, "", &blad, PolaczLinie(SelectSQL));
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "", &blad, PolaczLinie(SelectSQL));
-        return false;
     }
 }
 

@@ -27,8 +27,8 @@ public:
     std::vector<TParametrSQL> Params;
 
     // Nothing when the query is open already.
-    bool Otworz();
-    bool Zamknij();
+    void Otworz();
+    void Zamknij();
     bool Active() const { return FOtwarte; }
 
     // No row at all (after Otworz).

@@ -12,7 +12,7 @@ namespace ramvel {
 namespace {
 
 // The user name and password are not defined on the server.
-constexpr int32_t kLoginOdrzucony = 335544472;
+constexpr int32_t kLoginOdrzucony = isc_login;
 
 uint8_t BajtNa(const std::string& bajty, size_t pozycja) {
     if (pozycja >= bajty.size())
@@ -49,6 +49,7 @@ void SprawdzOdpowiedzKonfiguracji(const std::string& odpowiedz) {
             }
             ++pozycja;
         } else if (element >= isc_info_svc_user_dbpath && element <= isc_info_svc_get_env_msg) {
+            // A text this answer does not need: checked and passed over.
             CzytajTekst(odpowiedz, pozycja);
         } else {
             throw EBlad(kZlaOdpowiedzSerwisu);

@@ -7,12 +7,6 @@
 #include "db/polecenie_sql.h"
 
 namespace ramvel {
-namespace {
-
-constexpr int32_t kBladUchwytuPolecenia = 335544485;  // invalid statement handle
-constexpr int32_t kKursorJuzZamkniety = 335544577;    // attempt to reclose a closed cursor
-
-}  // namespace
 
 std::string PolaczLinie(const std::vector<std::string>& linie) {
     std::string tekst;
@@ -28,7 +22,7 @@ TkvSQL::~TkvSQL() = default;
 
 std::string TkvSQL::TekstSQL() const { return PolaczLinie(SQL); }
 
-bool TkvSQL::Wykonaj() {
+void TkvSQL::Wykonaj() {
     try {
         if (!Database && Transaction)
             Database = Transaction->DefaultDatabase();
@@ -40,37 +34,31 @@ bool TkvSQL::Wykonaj() {
         FPolecenie->Wykonaj(Database->Uchwyt(), Transaction->Uchwyt(), Database->Dialekt(), TekstSQL(), Params);
         if (FPolecenie->KursorOtwarty() && FPolecenie->Pobierz())
             FPobrane = 1;
-        return true;
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "TkvSQL", &blad, TekstSQL());
-        return false;
     }
 }
 
 bool TkvSQL::Nastepny() {
+    bool jest = false;
     try {
-        if (!FPolecenie->Pobierz())
-            return false;
-        ++FPobrane;
-        return true;
+        jest = FPolecenie->Pobierz();
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "TkvSQL", &blad, TekstSQL());
-        return false;
     }
+    if (jest)
+        ++FPobrane;
+    return jest;
 }
 
-bool TkvSQL::Zamknij() {
+void TkvSQL::Zamknij() {
     try {
         FPolecenie->Zamknij();
-        return true;
     } catch (const EBladFirebird& blad) {
-        if (blad.ZawieraKod(kBladUchwytuPolecenia) || blad.ZawieraKod(kKursorJuzZamkniety))
-            return true;
-        ObsluzBladBazy(Database, "TkvSQL", &blad, TekstSQL());
-        return false;
+        if (!blad.ZawieraKod(isc_bad_stmt_handle) && !blad.ZawieraKod(isc_dsql_cursor_close_err))
+            ObsluzBladBazy(Database, "TkvSQL", &blad, TekstSQL());
     } catch (const std::exception& blad) {
         ObsluzBladBazy(Database, "TkvSQL", &blad, TekstSQL());
-        return false;
     }
 }
 

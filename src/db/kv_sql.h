@@ -32,12 +32,12 @@ public:
     std::vector<TParametrSQL> Params;   // one value per "?", in order
 
     // Prepares and executes in Transaction (which must be active); a SELECT
-    // fetches its first row. True on success; a failure goes to
-    // ObsluzBladBazy (object "TkvSQL", with the SQL text).
-    bool Wykonaj();
+    // fetches its first row. A failure goes to ObsluzBladBazy (object
+    // "TkvSQL", with the SQL text), which ends with EPrzerwanie.
+    void Wykonaj();
     // Closes an open cursor. Invalid statement handle and cursor already
     // closed are no failure.
-    bool Zamknij();
+    void Zamknij();
 
     // Rows fetched so far: after Wykonaj of a SELECT 1 when there is a row, 0 when not.
     int LiczbaPobranych() const { return FPobrane; }

@@ -70,7 +70,7 @@ void TkvTransaction::Start() {
     }
 }
 
-bool TkvTransaction::Rozpocznij() {
+void TkvTransaction::Rozpocznij() {
     try {
         if (!Active()) {
             Start();
@@ -78,10 +78,8 @@ bool TkvTransaction::Rozpocznij() {
         } else {
             ++FZaglebienie;
         }
-        return true;
     } catch (const std::exception& blad) {
         ObsluzBladBazy(FBaza, "TkvTransaction", &blad, "");
-        return false;
     }
 }
 
@@ -90,9 +88,9 @@ void TkvTransaction::StartTransaction() {
         Start();
 }
 
-bool TkvTransaction::Zakoncz(bool zatwierdz) {
+void TkvTransaction::Zakoncz(bool zatwierdz) {
     if (FZaglebienie <= 0 && !Active())
-        return true;
+        return;
     try {
         --FZaglebienie;
         ISC_STATUS_ARRAY status{};
@@ -108,15 +106,13 @@ bool TkvTransaction::Zakoncz(bool zatwierdz) {
                 isc_rollback_transaction(status, &FUchwyt);
         }
         SprawdzStatus(status);
-        return true;
     } catch (const std::exception& blad) {
         ObsluzBladBazy(FBaza, "TkvTransaction", &blad, "");
-        return false;
     }
 }
 
-bool TkvTransaction::Zatwierdz() { return Zakoncz(true); }
+void TkvTransaction::Zatwierdz() { Zakoncz(true); }
 
-bool TkvTransaction::Wycofaj() { return Zakoncz(false); }
+void TkvTransaction::Wycofaj() { Zakoncz(false); }
 
 }  // namespace ramvel

@@ -32,20 +32,21 @@ public:
 
     // Starts an inactive transaction (depth 1) or counts one level deeper.
     // A failure goes to ObsluzBladBazy (which ends with EPrzerwanie).
-    bool Rozpocznij();
+    void Rozpocznij();
     // Starts an inactive transaction without counting; EBladFirebird on failure.
     void StartTransaction();
     // One level up: commit retaining while still nested, commit at the end.
-    // True without a call when the transaction was never started.
-    bool Zatwierdz();
+    // Nothing is sent when the transaction was never started. A failure goes
+    // to ObsluzBladBazy.
+    void Zatwierdz();
     // As Zatwierdz with rollback retaining and rollback.
-    bool Wycofaj();
+    void Wycofaj();
 
     isc_tr_handle* Uchwyt() { return &FUchwyt; }
 
 private:
     friend class TkvDatabase;
-    bool Zakoncz(bool zatwierdz);
+    void Zakoncz(bool zatwierdz);
     void Start();
 
     TkvDatabase* FBaza = nullptr;

@@ -3,6 +3,8 @@
 // layer is reported: the database error window (or a plain error message for
 // a failure that is no database error), then EPrzerwanie, so the user's
 // operation ends without a second message.
+#include <ibase.h>
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,9 +31,9 @@ void PokazBladBazy(const EBladFirebird& blad, const std::string& nazwaBazy, cons
 std::vector<std::string> SzczegolyBleduBazy(const EBladFirebird& blad, const std::string& nazwaBazy,
                                             const std::string& nazwaObiektu, const std::string& tekstSQL);
 
-// The error code after whose window the program ends at once: 335544721, the
-// connection to the server was lost (its text announces the exit).
-inline constexpr int32_t kKodBleduKonczacegoProgram = 335544721;
+// The error code after whose window the program ends at once: the connection
+// to the server was lost (its text announces the exit).
+inline constexpr int32_t kKodBleduKonczacegoProgram = isc_network_error;
 // What ends the program; std::exit(1) unless a test replaces it. Returns the
 // previous one.
 std::function<void(int)> UstawZakonczenieProgramu(std::function<void(int)> zakoncz);

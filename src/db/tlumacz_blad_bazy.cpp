@@ -13,10 +13,10 @@
 namespace ramvel {
 namespace {
 
-constexpr int32_t kNaruszenieKluczaObcego = 335544466;
-constexpr int32_t kDuplikatWIndeksieUnikalnym = 335544349;
-constexpr int32_t kNaruszenieKluczaGlownego = 335544665;
-constexpr int32_t kWyjatekBazy = 335544517;
+constexpr int32_t kNaruszenieKluczaObcego = isc_foreign_key;
+constexpr int32_t kDuplikatWIndeksieUnikalnym = isc_no_dup;
+constexpr int32_t kNaruszenieKluczaGlownego = isc_unique_key_violation;
+constexpr int32_t kWyjatekBazy = isc_except;
 
 const char* const kNieznanyBlad = "Nieznany błąd bazy danych";
 

@@ -9,13 +9,13 @@ namespace ramvel {
 namespace {
 
 // The mount table of a busy machine is a few hundred lines; this is far more.
-constexpr std::streamsize NajwiekszaTablica = 4 * 1024 * 1024;
+constexpr std::streamsize kNajwiekszaTablica = 4 * 1024 * 1024;
 
 std::string CzytajPlikSystemowy(const std::string& sciezka) {
     std::ifstream plik(sciezka, std::ios::binary);
     std::string tresc;
     char bufor[8192];
-    while (plik && static_cast<std::streamsize>(tresc.size()) < NajwiekszaTablica) {
+    while (plik && static_cast<std::streamsize>(tresc.size()) < kNajwiekszaTablica) {
         plik.read(bufor, sizeof bufor);
         tresc.append(bufor, static_cast<size_t>(plik.gcount()));
     }

@@ -56,8 +56,8 @@ std::vector<TNaped> NapedyDoWyboru() {
 }
 
 bool NapedGotowy(const TNaped& naped) {
-    static const char* const Nieprzydatne[] = {"tmpfs", "ramfs", "iso9660", "udf"};
-    for (const char* typ : Nieprzydatne)
+    static const char* const kNieprzydatne[] = {"tmpfs", "ramfs", "iso9660", "udf"};
+    for (const char* typ : kNieprzydatne)
         if (naped.Typ == typ)
             return false;
     if (!NosnikObecny(naped.Katalog) || RozmiarSystemuPlikow(naped.Katalog) == -1)

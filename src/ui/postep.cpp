@@ -5,8 +5,8 @@
 
 namespace ramvel {
 
-const char* const TYTUL_POSTEPU = "Operacja w toku";
-const char* const PYTANIE_O_PRZERWANIE = "Czy na pewno przerwać?";
+const char* const kTytulPostepu = "Operacja w toku";
+const char* const kPytanieOPrzerwanie = "Czy na pewno przerwać?";
 
 template <>
 IPostepy& TFront<IPostepy>::Domyslny() {
@@ -18,6 +18,6 @@ std::unique_ptr<IPostep> UtworzPostep(const std::string& tekst, int64_t maksGlow
     return Postepy().Utworz(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
 }
 
-bool PotwierdzPrzerwanie() { return KomunikatPytanieNie(PYTANIE_O_PRZERWANIE); }
+bool PotwierdzPrzerwanie() { return KomunikatPytanieNie(kPytanieOPrzerwanie); }
 
 }  // namespace ramvel

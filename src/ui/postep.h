@@ -59,11 +59,11 @@ std::unique_ptr<IPostep> UtworzPostep(const std::string& tekst = "", int64_t mak
                                       bool animacja = false, const std::string& tytul = "");
 
 // The caption of a progress window that was given none.
-extern const char* const TYTUL_POSTEPU;
+extern const char* const kTytulPostepu;
 // The question before a progress window gives up on its operation.
-extern const char* const PYTANIE_O_PRZERWANIE;
+extern const char* const kPytanieOPrzerwanie;
 
-// Asks PYTANIE_O_PRZERWANIE with "&Nie" as the default; true for "&Tak".
+// Asks kPytanieOPrzerwanie with "&Nie" as the default; true for "&Tak".
 bool PotwierdzPrzerwanie();
 
 }  // namespace ramvel

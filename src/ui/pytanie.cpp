@@ -5,8 +5,8 @@
 
 namespace ramvel {
 
-const char* const SLOWO_POTWIERDZENIA = "TAK";
-const char* const INSTRUKCJA_POTWIERDZENIA = "Aby zaakceptować należy wpisać \"TAK\" w pole";
+const char* const kSlowoPotwierdzenia = "TAK";
+const char* const kInstrukcjaPotwierdzenia = "Aby zaakceptować należy wpisać \"TAK\" w pole";
 
 template <>
 IPytanie& TFront<IPytanie>::Domyslny() {
@@ -15,7 +15,7 @@ IPytanie& TFront<IPytanie>::Domyslny() {
 
 bool ZadajPytanie(const std::string& tytul, const std::string& tresc) { return Pytania().Zadaj(tytul, tresc); }
 
-bool JestPotwierdzeniem(const std::string& wpisane) { return WielkieLitery(wpisane) == SLOWO_POTWIERDZENIA; }
+bool JestPotwierdzeniem(const std::string& wpisane) { return WielkieLitery(wpisane) == kSlowoPotwierdzenia; }
 
 std::string TekstPytania(const std::string& tresc) {
     std::string wynik = tresc;

@@ -26,8 +26,8 @@ inline IPytanie* UstawPytania(IPytanie* front) { return TFront<IPytanie>::Ustaw(
 bool ZadajPytanie(const std::string& tytul, const std::string& tresc);
 
 // The word that accepts, and the instruction that names it.
-extern const char* const SLOWO_POTWIERDZENIA;
-extern const char* const INSTRUKCJA_POTWIERDZENIA;
+extern const char* const kSlowoPotwierdzenia;
+extern const char* const kInstrukcjaPotwierdzenia;
 
 // True when `wpisane` is the word of acceptance, letter case aside (the box
 // upper-cases what is typed).

@@ -18,7 +18,7 @@
 namespace ramvel {
 namespace {
 
-const char* const PYTANIE_O_DANE_SYSTEMOWE =
+const char* const kPytanieODaneSystemowe =
     "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, "
     "takie jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno "
     "odtworzyć dane systemowe?";
@@ -146,7 +146,7 @@ TEST_F(OknoPytanie, TekstTytulIPustePoleNaStart) {
             QTest::keyClicks(okno.edPotwierdz, "TAK");
             okno.btnTak->click();
         },
-        PYTANIE_O_DANE_SYSTEMOWE);
+        kPytanieODaneSystemowe);
     EXPECT_EQ(tekst.count('\n'), 2);
     EXPECT_TRUE(tekst.startsWith(QStringLiteral("Znaleziono dane systemowe.\nOdtworzenie")));
     EXPECT_FALSE(tekst.contains('^'));
@@ -180,7 +180,7 @@ TEST_F(OknoPytanie, TekstyMieszcząSięWOknie) {
         okno.edPotwierdz->style()->subElementRect(QStyle::SE_LineEditContents, &opcja, okno.edPotwierdz).width() - 4;
     EXPECT_LE(okno.edPotwierdz->fontMetrics().horizontalAdvance(QStringLiteral("TAK")), naTekst);
     // The question of the restore, wrapped, stays within its label.
-    okno.labPytanie->setText(QString::fromUtf8(PYTANIE_O_DANE_SYSTEMOWE).replace('^', '\n'));
+    okno.labPytanie->setText(QString::fromUtf8(kPytanieODaneSystemowe).replace('^', '\n'));
     const int wysokoscTekstu = okno.labPytanie->heightForWidth(okno.labPytanie->width());
     EXPECT_GT(wysokoscTekstu, 0);
     EXPECT_LE(wysokoscTekstu, okno.labPytanie->height());

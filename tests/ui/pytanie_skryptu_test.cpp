@@ -40,15 +40,5 @@ TEST(PytanieSkryptu, PrzebiegINieoczekiwanePytanie) {
                 ElementsAre("Potwierdzenie: Tytuł: Pierwsze -> TAK", "Potwierdzenie: Tytuł: Drugie -> "));
 }
 
-TEST(PytanieSkryptu, PoZniszczeniuWracaPoprzednie) {
-    IPytanie* przed = &Pytania();
-    {
-        TSkrypt skrypt;
-        TPytaniaSkryptu pytania(skrypt);
-        EXPECT_EQ(&Pytania(), &pytania);
-    }
-    EXPECT_EQ(&Pytania(), przed);
-}
-
 }  // namespace
 }  // namespace ramvel

@@ -130,7 +130,7 @@ TEST_F(WatekGui, OknoZnikaZanimPadnieOdpowiedzOPrzerwanie) {
     ASSERT_FALSE(okno.isNull());
 
     TSkrypt skrypt;
-    skrypt.Pytanie(PYTANIE_O_PRZERWANIE, "&Tak").Potem([&] {
+    skrypt.Pytanie(kPytanieOPrzerwanie, "&Tak").Potem([&] {
         etap = 2;
         while (etap != 3)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

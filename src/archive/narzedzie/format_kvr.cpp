@@ -9,6 +9,7 @@
 #include "archive/paker.h"
 #include "files/sciezki.h"
 #include "platform/cp1250.h"
+#include "ui/konsola/ctrl_c.h"
 #include "ui/konsola/okna_paka_konsoli.h"
 
 namespace ramvel::narzedzie {
@@ -31,8 +32,12 @@ bool RozpoznajKvr(const std::string& archiwum) {
 }
 
 int RozpakujKvr(const TRozpakowanie& polecenie) {
+    // Ctrl+C is the terminal's Anuluj: a press since the engine started, and
+    // once pressed it stays pressed, as the window's button does.
+    TNasluchCtrlC ctrlC;
+    bool przerwano = false;
     TOknaPakaKonsoli okna(Konsola());
-    okna.UstawPrzerwanie(Przerwano);
+    okna.UstawPrzerwanie([&] { return przerwano = przerwano || ctrlC.Odbierz(); });
     IOknaPaka* poprzednie = UstawOknaPaka(&okna);
     struct TPrzywroc {
         IOknaPaka* Okna;

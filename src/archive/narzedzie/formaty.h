@@ -37,7 +37,4 @@ const std::vector<TRodzajArchiwum>& RodzajeArchiwow();
 TRodzajArchiwum RodzajKvr();
 TRodzajArchiwum RodzajZip();
 
-// True once the user interrupted (Ctrl+C): what stands for Anuluj.
-bool Przerwano();
-
 }  // namespace ramvel::narzedzie

@@ -1,5 +1,4 @@
 // ramvel-archiwum: unpacks, tests and lists backup archives without a window.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,12 +8,11 @@
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
+#include "ui/konsola/ctrl_c.h"
 #include "ui/konsola/konsola.h"
 
 namespace ramvel::narzedzie {
 namespace {
-
-volatile std::sig_atomic_t gPrzerwano = 0;
 
 const char* const kUzycie =
     "Użycie:\n"
@@ -105,13 +103,14 @@ int Uruchom(const std::vector<std::string>& argumenty) {
 
 }  // namespace
 
-bool Przerwano() { return gPrzerwano != 0; }
-
 }  // namespace ramvel::narzedzie
 
 int main(int argc, char** argv) {
     using namespace ramvel;
-    std::signal(SIGINT, [](int) { narzedzie::gPrzerwano = 1; });
+    // Ctrl+C is watched for the whole run, so that a press never kills the
+    // process mid-write; the jobs that can stop (the unpacking of either
+    // kind) watch it themselves and end with status 1.
+    TNasluchCtrlC ctrlC;
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     try {
         return narzedzie::Uruchom(argumenty);

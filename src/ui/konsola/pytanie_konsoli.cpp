@@ -11,7 +11,7 @@ bool TPytaniaKonsoli::Zadaj(const std::string& tytul, const std::string& tresc) 
     std::ostream& wyjscie = FKonsola.Wyjscie();
     wyjscie << "\n== " << tytul << " ==\n"
             << ZnakiWidoczne(TekstPytania(tresc)) << "\n"
-            << INSTRUKCJA_POTWIERDZENIA << ": " << std::flush;
+            << kInstrukcjaPotwierdzenia << ": " << std::flush;
     std::string linia;
     if (!FKonsola.CzytajLinie(linia)) {
         wyjscie << "\n";

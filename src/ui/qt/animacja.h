@@ -10,7 +10,7 @@ namespace ramvel {
 class TAnimacja : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int LiczbaKlatek = 8;
+    static constexpr int kLiczbaKlatek = 8;
 
     explicit TAnimacja(QWidget* rodzic);
     void Uruchom(bool dziala);

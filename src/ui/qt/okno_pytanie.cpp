@@ -15,7 +15,7 @@
 namespace ramvel {
 namespace {
 
-constexpr int DlugoscSlowa = 3;
+constexpr int kDlugoscSlowa = 3;
 
 // Every letter typed or pasted into the box shows in upper case.
 class TWielkieLitery : public QValidator {
@@ -23,7 +23,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& tekst, int& pozycja) const override {
         // Upper case may lengthen a letter (ß → SS): the box still holds three.
-        tekst = tekst.toUpper().left(DlugoscSlowa);
+        tekst = tekst.toUpper().left(kDlugoscSlowa);
         pozycja = std::min<int>(pozycja, tekst.size());
         return Acceptable;
     }
@@ -67,12 +67,12 @@ TfrmPytanie::TfrmPytanie(QWidget* wlasciciel) : QDialog(wlasciciel) {
     edPotwierdz = new QLineEdit(Panel1);
     edPotwierdz->setGeometry(370, 105, 32, 23);
     edPotwierdz->setFont(CzcionkaPikseli(edPotwierdz->font(), 12));
-    edPotwierdz->setMaxLength(DlugoscSlowa);
+    edPotwierdz->setMaxLength(kDlugoscSlowa);
     edPotwierdz->setValidator(new TWielkieLitery(edPotwierdz));
     // Three capitals of this font need the whole 32 pixels of the box.
     edPotwierdz->setTextMargins(0, 0, 0, 0);
 
-    labPotwierdz = new QLabel(QString::fromUtf8(INSTRUKCJA_POTWIERDZENIA), Panel1);
+    labPotwierdz = new QLabel(QString::fromUtf8(kInstrukcjaPotwierdzenia), Panel1);
     labPotwierdz->setTextFormat(Qt::PlainText);
     labPotwierdz->setFont(CzcionkaPikseli(labPotwierdz->font(), 13));
     labPotwierdz->adjustSize();
@@ -101,7 +101,7 @@ bool TfrmPytanie::ZadajPytanie(const std::string& tytul, const std::string& tres
 }
 
 void TfrmPytanie::done(int wynik) {
-    if (wynik == QDialog::Accepted && edPotwierdz->text() != QString::fromUtf8(SLOWO_POTWIERDZENIA))
+    if (wynik == QDialog::Accepted && edPotwierdz->text() != QString::fromUtf8(kSlowoPotwierdzenia))
         return;
     QDialog::done(wynik);
 }

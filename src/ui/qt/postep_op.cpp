@@ -61,8 +61,8 @@ public:
 TfPostepOp::TfPostepOp(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy, bool przerywalny,
                        bool animacja, const std::string& tytul, QWidget* wlasciciel)
     : QWidget(wlasciciel, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setWindowTitle(QString::fromUtf8(TYTUL_POSTEPU));
-    setFixedSize(SzerokoscKlienta, 103);
+    setWindowTitle(QString::fromUtf8(kTytulPostepu));
+    setFixedSize(kSzerokoscKlienta, 103);
 
     Panel = new QFrame(this);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -154,10 +154,10 @@ void TfPostepOp::UstawPrzerywalny(bool przerywalny) {
 }
 
 void TfPostepOp::UstawWysokosc() {
-    const int wysokosc = FPrzerywalny          ? WysokoscPrzerywalnego
-                         : !PB_main1->isHidden() ? WysokoscZPaskiem
-                                                 : WysokoscBezPaska;
-    setFixedSize(SzerokoscKlienta, wysokosc - Ramka);
+    const int wysokosc = FPrzerywalny          ? kWysokoscPrzerywalnego
+                         : !PB_main1->isHidden() ? kWysokoscZPaskiem
+                                                 : kWysokoscBezPaska;
+    setFixedSize(kSzerokoscKlienta, wysokosc - kRamka);
     Panel->setGeometry(rect());
 }
 

@@ -21,14 +21,14 @@ class TfPostepOp : public QWidget, public IPostep {
     Q_OBJECT
 public:
     // Window heights with the caption and borders, by what the window holds.
-    static constexpr int WysokoscPrzerywalnego = 130;
-    static constexpr int WysokoscZPaskiem = 98;
-    static constexpr int WysokoscBezPaska = 77;
+    static constexpr int kWysokoscPrzerywalnego = 130;
+    static constexpr int kWysokoscZPaskiem = 98;
+    static constexpr int kWysokoscBezPaska = 77;
     // The caption and borders of the tool window those heights were drawn with
     // (outer 130 around a client of 103). The window manager draws its own
     // frame; the client keeps the height its controls were placed in.
-    static constexpr int Ramka = 130 - 103;
-    static constexpr int SzerokoscKlienta = 351;
+    static constexpr int kRamka = 130 - 103;
+    static constexpr int kSzerokoscKlienta = 351;
 
     TfPostepOp(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy, bool przerywalny,
                bool animacja, const std::string& tytul, QWidget* wlasciciel = nullptr);
@@ -43,7 +43,7 @@ public:
     bool Przerwano() const override { return FPrzerwano; }
 
     // The outer height the window stands for: 130, 98 or 77.
-    int Wysokosc() const { return height() + Ramka; }
+    int Wysokosc() const { return height() + kRamka; }
 
     QFrame* Panel;
     QLabel* L_Opis;

@@ -18,11 +18,11 @@ namespace ramvel {
 namespace {
 
 // Each tree item keeps its directory's path as bytes: names need not be UTF-8.
-constexpr int RolaSciezki = Qt::UserRole;
-constexpr int RolaWczytany = Qt::UserRole + 1;
+constexpr int kRolaSciezki = Qt::UserRole;
+constexpr int kRolaWczytany = Qt::UserRole + 1;
 
 std::string SciezkaElementu(const QTreeWidgetItem* element) {
-    return element->data(0, RolaSciezki).toByteArray().toStdString();
+    return element->data(0, kRolaSciezki).toByteArray().toStdString();
 }
 
 bool JestKatalogiem(const std::string& sciezka) {
@@ -149,16 +149,16 @@ void TSelDir::PokazNaped(int indeks) {
 
 QTreeWidgetItem* TSelDir::NoweDrzewo(const std::string& katalog, const QString& napis) {
     auto* element = new QTreeWidgetItem(QStringList(napis));
-    element->setData(0, RolaSciezki, QByteArray::fromStdString(katalog));
+    element->setData(0, kRolaSciezki, QByteArray::fromStdString(katalog));
     element->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     element->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return element;
 }
 
 void TSelDir::WczytajPodkatalogi(QTreeWidgetItem* element) {
-    if (element->data(0, RolaWczytany).toBool())
+    if (element->data(0, kRolaWczytany).toBool())
         return;
-    element->setData(0, RolaWczytany, true);
+    element->setData(0, kRolaWczytany, true);
     const std::string katalog = SciezkaElementu(element);
     std::vector<std::string> nazwy;
     std::error_code blad;

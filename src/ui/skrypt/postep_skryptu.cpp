@@ -84,7 +84,7 @@ std::unique_ptr<IPostep> TPostepySkryptu::Utworz(const std::string& tekst, int64
     postep->UstawAnimacje(animacja);
     postep->UstawMaks(maksGlowny);
     postep->UstawMaksDodatkowy(maksDodatkowy);
-    postep->UstawTytul(tytul.empty() ? TYTUL_POSTEPU : tytul);
+    postep->UstawTytul(tytul.empty() ? kTytulPostepu : tytul);
     return postep;
 }
 

@@ -4,13 +4,13 @@
 
 namespace ramvel {
 
-const char* const KROK_POTWIERDZENIA = "Potwierdzenie";
+const char* const kKrokPotwierdzenia = "Potwierdzenie";
 
 TPytaniaSkryptu::TPytaniaSkryptu(TSkrypt& skrypt) : FSkrypt(skrypt) {}
 
 bool TPytaniaSkryptu::Zadaj(const std::string& tytul, const std::string& tresc) {
     // Unexpected, the dialog is left the way most users leave it: untyped, refused.
-    return JestPotwierdzeniem(FSkrypt.Krok(KROK_POTWIERDZENIA, TekstKrokuPotwierdzenia(tytul, tresc), ""));
+    return JestPotwierdzeniem(FSkrypt.Krok(kKrokPotwierdzenia, TekstKrokuPotwierdzenia(tytul, tresc), ""));
 }
 
 std::string TekstKrokuPotwierdzenia(const std::string& tytul, const std::string& tresc) {
@@ -19,7 +19,7 @@ std::string TekstKrokuPotwierdzenia(const std::string& tytul, const std::string&
 
 TSkrypt& OczekujPotwierdzenia(TSkrypt& skrypt, const std::string& tytul, const std::string& tresc,
                               const std::string& wpisane) {
-    return skrypt.Oczekuj(KROK_POTWIERDZENIA, TekstKrokuPotwierdzenia(tytul, tresc), wpisane);
+    return skrypt.Oczekuj(kKrokPotwierdzenia, TekstKrokuPotwierdzenia(tytul, tresc), wpisane);
 }
 
 }  // namespace ramvel

@@ -23,7 +23,7 @@ private:
     TUstawionyFront<IPytanie> FUstawiony{*this};  // last: installs the finished object
 };
 
-extern const char* const KROK_POTWIERDZENIA;  // "Potwierdzenie"
+extern const char* const kKrokPotwierdzenia;  // "Potwierdzenie"
 std::string TekstKrokuPotwierdzenia(const std::string& tytul, const std::string& tresc);
 // Adds the step: the dialog with `tytul` and `tresc`, answered by typing `wpisane`.
 TSkrypt& OczekujPotwierdzenia(TSkrypt& skrypt, const std::string& tytul, const std::string& tresc,

@@ -7,18 +7,18 @@ namespace ramvel {
 namespace {
 
 // 2008-10-10 is day 39731 after 1899-12-30.
-constexpr double Dzien20081010 = 39731;
+constexpr double kDzien20081010 = 39731;
 
 TEST(CzasKopii, CzytaDatęIGodzinęZeStałychMiejsc) {
     struct {
         const char* Tekst;
         double Oczekiwany;
     } const przypadki[] = {
-        {"2008-10-10 9:05", Dzien20081010 + (9 * 60 + 5) / 1440.0},
-        {"2008-10-10 09:05", Dzien20081010 + (9 * 60 + 5) / 1440.0},
-        {"2008-10-10 14:30", Dzien20081010 + (14 * 60 + 30) / 1440.0},
-        {"2008-10-10 0:00", Dzien20081010},
-        {"2008/10/10 9:05", Dzien20081010 + (9 * 60 + 5) / 1440.0},  // separators are not checked
+        {"2008-10-10 9:05", kDzien20081010 + (9 * 60 + 5) / 1440.0},
+        {"2008-10-10 09:05", kDzien20081010 + (9 * 60 + 5) / 1440.0},
+        {"2008-10-10 14:30", kDzien20081010 + (14 * 60 + 30) / 1440.0},
+        {"2008-10-10 0:00", kDzien20081010},
+        {"2008/10/10 9:05", kDzien20081010 + (9 * 60 + 5) / 1440.0},  // separators are not checked
         {"1899-12-30 0:00", 0},
         {"1899-12-29 6:00", -1.25},  // before day 0 the time is counted away from it
         // Whatever fails gives day 0.

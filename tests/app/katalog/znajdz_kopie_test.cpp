@@ -27,15 +27,15 @@ class TRegionPolski : public testing::Environment {
 public:
     void SetUp() override { setenv("LC_ALL", "pl_PL.UTF-8", 1); }
 };
-const auto* const RegionPolski = testing::AddGlobalTestEnvironment(new TRegionPolski);
+const auto* const kRegionPolski = testing::AddGlobalTestEnvironment(new TRegionPolski);
 
-const char* const BrakBazySet =
+const char* const kBrakBazySet =
     "Niewłaściwe miejsce uruchomienia programu. Nie można znależć katalogu danych.^Program zostanie zakończony.";
-const char* const WyborKataloguProgramu =
+const char* const kWyborKataloguProgramu =
     "Katalog programu Morvanta PRO: Wskaż katalog programu Morvanta PRO (z plikiem baza.set)";
-const char* const BazaNieLokalna = "Program współpracuje tylko z lokalną bazą danych.^Program zostanie zakończony.";
-const char* const NicNieZnaleziono = "Nie znaleziono kopii żadnej firmy.";
-const char* const PytanieODyskietke = "Włóż dyskietkę. Czy kontynuować?";
+const char* const kBazaNieLokalna = "Program współpracuje tylko z lokalną bazą danych.^Program zostanie zakończony.";
+const char* const kNicNieZnaleziono = "Nie znaleziono kopii żadnej firmy.";
+const char* const kPytanieODyskietke = "Włóż dyskietkę. Czy kontynuować?";
 
 class TWidokZapisujacy : public IWidokGlowny {
 public:
@@ -131,7 +131,7 @@ TEST_F(ZnajdzKopie, KopieAutomatyczneTrzechFirm) {
 }
 
 TEST_F(ZnajdzKopie, JednaFirmaINicNieZnaleziono) {
-    FSkrypt.Info(NicNieZnaleziono);
+    FSkrypt.Info(kNicNieZnaleziono);
     auto glowna = Start(1);  // no Kopia directory at all
     EXPECT_EQ(glowna->Forma().Strona, 1);
     EXPECT_EQ(glowna->Forma().Wysokosc, 210);
@@ -149,7 +149,7 @@ TEST_F(ZnajdzKopie, JednaFirmaINicNieZnaleziono) {
     // A new search starts from scratch: "Wróć", then a source with nothing.
     glowna->btnCofnijClick();
     glowna->Forma().PathInnaLok = FProgram / "pusty";
-    FSkrypt.Info(NicNieZnaleziono);
+    FSkrypt.Info(kNicNieZnaleziono);
     ObsluzZdarzenie([&] { glowna->btnStartClick(); });
     EXPECT_TRUE(glowna->FListaFirm.Pusta());
     EXPECT_EQ(glowna->Forma().Strona, 1);
@@ -179,7 +179,7 @@ TEST_F(ZnajdzKopie, BezBazySetProgramSięKończy) {
     std::filesystem::remove(FProgram / "baza.set");
     ZapiszKopie(Arch("Arch01"), "FIRMA", "FIRMA", "2008-10-10 9:05");
     // The picker starts where baza.set was looked for; cancelling it gives up.
-    FSkrypt.Oczekuj("Katalog", WyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), "&Anuluj").Info(BrakBazySet);
+    FSkrypt.Oczekuj("Katalog", kWyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), "&Anuluj").Info(kBrakBazySet);
     auto glowna = Start(1);
     EXPECT_TRUE(FWidok.Zamkniety);
     EXPECT_EQ(glowna->Forma().Strona, 1);
@@ -198,10 +198,10 @@ TEST_F(ZnajdzKopie, WskazanyKatalogProgramuZapamietany) {
     testy::TKatalogTymczasowy pusty;
     ZapiszPlik(morvanta / "baza.set", "[MAIN]\r\nREMOTE=0\r\n");
     ZapiszKopie(morvanta / "Kopia/Arch01", "FIRMA", "FIRMA", "2008-10-10 9:05");
-    FSkrypt.Oczekuj("Katalog", WyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), pusty.Sciezka())
+    FSkrypt.Oczekuj("Katalog", kWyborKataloguProgramu + (" [" + FProgram.Sciezka() + "]"), pusty.Sciezka())
         .Info("W katalogu " + pusty.Sciezka() + " nie ma pliku baza.set.^Wskaż katalog, w którym zainstalowano "
               "program Morvanta PRO.")
-        .Oczekuj("Katalog", WyborKataloguProgramu + (" [" + pusty.Sciezka() + "]"), morvanta.Sciezka() + "/")
+        .Oczekuj("Katalog", kWyborKataloguProgramu + (" [" + pusty.Sciezka() + "]"), morvanta.Sciezka() + "/")
         .Info("Znaleziono kopię jednej firmy.");
     auto glowna = Start(1);
     EXPECT_EQ(glowna->Forma().Strona, 2);
@@ -243,7 +243,7 @@ TEST_F(ZnajdzKopie, TylkoLokalnaBaza) {
         if (p.Lokalna)
             FSkrypt.Info("Znaleziono kopię jednej firmy.");
         else
-            FSkrypt.Info(BazaNieLokalna);
+            FSkrypt.Info(kBazaNieLokalna);
         ObsluzZdarzenie([&] { glowna.btnStartClick(); });
         EXPECT_EQ(FWidok.Zamkniety, !p.Lokalna) << p.BazaSet;
         EXPECT_EQ(glowna.Forma().Strona, p.Lokalna ? 2 : 1) << p.BazaSet;
@@ -271,8 +271,8 @@ TEST_F(ZnajdzKopie, DyskietkaPytaAżJestNośnik) {
     const auto wlozDyskietke = [&] {
         std::filesystem::rename(FProgram / "kopia-na-dyskietce", Stacja());
     };
-    FSkrypt.Pytanie(PytanieODyskietke, "&Tak")
-        .Pytanie(PytanieODyskietke, "&Tak")
+    FSkrypt.Pytanie(kPytanieODyskietke, "&Tak")
+        .Pytanie(kPytanieODyskietke, "&Tak")
         .Potem(wlozDyskietke)
         .Info("Znaleziono kopię jednej firmy.");
     auto glowna = Start(0);
@@ -281,7 +281,7 @@ TEST_F(ZnajdzKopie, DyskietkaPytaAżJestNośnik) {
 }
 
 TEST_F(ZnajdzKopie, DyskietkaNieZostajeNaStronie1) {
-    FSkrypt.Pytanie(PytanieODyskietke, "&Tak").Pytanie(PytanieODyskietke, "&Nie");
+    FSkrypt.Pytanie(kPytanieODyskietke, "&Tak").Pytanie(kPytanieODyskietke, "&Nie");
     auto glowna = Start(0);
     EXPECT_EQ(glowna->Forma().Strona, 1);
     EXPECT_FALSE(FWidok.Zamkniety);

@@ -14,7 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const char* const PytanieODyskietke = "Włóż dyskietkę. Czy kontynuować?";
+const char* const kPytanieODyskietke = "Włóż dyskietkę. Czy kontynuować?";
 
 // A program directory whose settings put drive A: at <katalog>/stacja.
 class TProgramZeStacja {
@@ -87,7 +87,7 @@ TEST(KatalogiZrodla, DyskietkaObecnaBezPytania) {
 TEST(KatalogiZrodla, PytaODyskietkęAżJestNośnik) {
     TProgramZeStacja program;
     TSkrypt skrypt;
-    skrypt.Pytanie(PytanieODyskietke, "&Tak").Pytanie(PytanieODyskietke, "&Tak").Potem([&] {
+    skrypt.Pytanie(kPytanieODyskietke, "&Tak").Pytanie(kPytanieODyskietke, "&Tak").Potem([&] {
         std::filesystem::create_directory(program.Stacja());
     });
     const auto zrodlo = KatalogiZrodla(0, program.Katalog(), "");
@@ -99,7 +99,7 @@ TEST(KatalogiZrodla, PytaODyskietkęAżJestNośnik) {
 TEST(KatalogiZrodla, NieKończyPytanie) {
     TProgramZeStacja program;
     TSkrypt skrypt;
-    skrypt.Pytanie(PytanieODyskietke, "&Tak").Pytanie(PytanieODyskietke, "&Tak").Pytanie(PytanieODyskietke, "&Nie");
+    skrypt.Pytanie(kPytanieODyskietke, "&Tak").Pytanie(kPytanieODyskietke, "&Tak").Pytanie(kPytanieODyskietke, "&Nie");
     const auto zrodlo = KatalogiZrodla(0, program.Katalog(), "");
     EXPECT_EQ(zrodlo.Stan, TStanZrodla::Rezygnacja);
     EXPECT_THAT(zrodlo.Katalogi, IsEmpty());

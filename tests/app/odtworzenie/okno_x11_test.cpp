@@ -63,7 +63,7 @@ void AplikacjaX11() {
         setenv("DISPLAY", EkranTestow().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
-        static char nazwa[] = "testy_okna_x11";
+        static char nazwa[] = "testy_app_okno_x11";
         static char* argv[] = {nazwa, nullptr};
         auto* a = new QApplication(argc, argv);
         QFont czcionka(QStringLiteral("DejaVu Sans"));

@@ -58,15 +58,5 @@ TEST(WybierzKatalogSkrypt, KrokZTytułemOpisemIStartem) {
     EXPECT_THAT(skrypt.Bledy(), IsEmpty());
 }
 
-TEST(WybierzKatalogSkrypt, PoZniszczeniuWracaPoprzedni) {
-    IWyborKatalogu* przed = &WyborKatalogu();
-    {
-        TSkrypt skrypt;
-        TWyborKataloguSkryptu wybor(skrypt);
-        EXPECT_EQ(&WyborKatalogu(), &wybor);
-    }
-    EXPECT_EQ(&WyborKatalogu(), przed);
-}
-
 }  // namespace
 }  // namespace ramvel

@@ -83,7 +83,8 @@ TEST_F(BladBazy, NaruszenieKluczaObcegoZeSzczegolami) {
     const auto pokazany = Wykonaj("delete from bank where id = 1",
                                   "Nie można usunąć banku ponieważ jest wykorzystany w urzędach skarbowych.");
     EXPECT_THAT(pokazany.Szczegoly,
-                ElementsAre("Kod wyjątku : 335544466", "Kod SQL : -530", "Baza danych :", "Obiekt :TkvSQL", "",
+                ElementsAre("Kod wyjątku : " + std::to_string(isc_foreign_key), "Kod SQL : -530", "Baza danych :",
+                            "Obiekt :TkvSQL", "",
                             "Treść : Violation of FOREIGN KEY constraint \"\".",
                             "Violation of FOREIGN KEY constraint \"FK_URZSKARB_BANKURZSK_BANK\" on table \"URZSKARB\".",
                             "Foreign key references are present for the record.",
@@ -91,37 +92,43 @@ TEST_F(BladBazy, NaruszenieKluczaObcegoZeSzczegolami) {
                             "delete from bank where id = 1"));
 }
 
-TEST_F(BladBazy, KluczObcySpozaTabeli) {
-    testy::WykonajNaBazie(FPlik->Sciezka(), {"delete from urzskarb"});
-    // Four lines: the fourth is the detail line, and the sentence has no value to fill.
-    Wykonaj("delete from bank where id = 1",
-            "Brak możliwości wykonania operacji. Ta pozycja tabeli ma powiązanie z innymi danymi.");
-}
-
-TEST_F(BladBazy, DuplikatWIndeksieUnikalnym) {
-    Wykonaj("insert into kontrah values (2, '1234567890')", "Kontrahent o takim NIPie już istnieje.");
-}
-
-TEST_F(BladBazy, NaruszenieKluczaGlownego) {
-    Wykonaj("insert into wystcechykontrah values (1, 1)", "Zdefiniowano już wartość tej cechy dla tego kontrahenta.");
-}
-
-TEST_F(BladBazy, WyjatekZWyzwalaczaZnanyZNazwy) {
-    Wykonaj("insert into slownik values ('1234567')",
-            "Wyjątek: \rNie możesz dodać pozycji, gdyż jej NUMER jest za długi i nie mieści się w użytych "
-            "analitykach księgowych.");
-}
-
-TEST_F(BladBazy, WyjatekSpozaTabeliToJegoWlasnyKomunikat) {
-    // The line before the one that begins with "At": the exception's own
-    // text, with its Polish letters read back from Windows-1250.
-    Wykonaj("insert into slownik values ('inny')", "Coś źle, żółw nie dojechał.");
-}
-
-TEST_F(BladBazy, SzablonyWypelnianeZKomunikatuSerwera) {
-    Wykonaj("insert into ilosc values ('abc')", "Błąd konwersji tekstu \"abc\".");
-    Wykonaj("insert into kontrah values (null, 'x')",
-            "Błąd walidacji w kolumnie \"KONTRAH\".\"ID\", wartość \"*** null ***\".\"");
+// Each kind of rule the translation knows, met on the server: the code the
+// server reports and the sentence the window shows for it. The rows run in
+// order on one database; a failed statement changes nothing.
+TEST_F(BladBazy, KazdaRegulaTlumaczeniaNaSerwerze) {
+    const struct {
+        const char* Przed;  // run first, to make the case ('' for none)
+        const char* Sql;
+        int32_t Kod;
+        const char* Tekst;
+    } przypadki[] = {
+        {"", "delete from bank where id = 1", isc_foreign_key,
+         "Nie można usunąć banku ponieważ jest wykorzystany w urzędach skarbowych."},
+        {"", "insert into kontrah values (2, '1234567890')", isc_no_dup, "Kontrahent o takim NIPie już istnieje."},
+        {"", "insert into wystcechykontrah values (1, 1)", isc_unique_key_violation,
+         "Zdefiniowano już wartość tej cechy dla tego kontrahenta."},
+        {"", "insert into slownik values ('1234567')", isc_except,
+         "Wyjątek: \rNie możesz dodać pozycji, gdyż jej NUMER jest za długi i nie mieści się w użytych "
+         "analitykach księgowych."},
+        // The line before the one that begins with "At": the exception's own
+        // text, with its Polish letters read back from Windows-1250.
+        {"", "insert into slownik values ('inny')", isc_except, "Coś źle, żółw nie dojechał."},
+        // Templates filled from the server's message.
+        {"", "insert into ilosc values ('abc')", isc_convert_error, "Błąd konwersji tekstu \"abc\"."},
+        {"", "insert into kontrah values (null, 'x')", isc_not_valid,
+         "Błąd walidacji w kolumnie \"KONTRAH\".\"ID\", wartość \"*** null ***\".\""},
+        // A key no table names: four lines, the fourth is the detail line, and
+        // the sentence has no value to fill.
+        {"delete from urzskarb", "delete from bank where id = 1", isc_foreign_key,
+         "Brak możliwości wykonania operacji. Ta pozycja tabeli ma powiązanie z innymi danymi."},
+    };
+    for (const auto& p : przypadki) {
+        if (*p.Przed)
+            testy::WykonajNaBazie(FPlik->Sciezka(), {p.Przed});
+        const auto pokazany = Wykonaj(p.Sql, p.Tekst);
+        ASSERT_FALSE(pokazany.Szczegoly.empty()) << p.Sql;
+        EXPECT_EQ(pokazany.Szczegoly[0], "Kod wyjątku : " + std::to_string(p.Kod)) << p.Sql;
+    }
 }
 
 TEST_F(BladBazy, BladZapytaniaBezNazwyObiektu) {

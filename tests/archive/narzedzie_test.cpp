@@ -2,10 +2,14 @@
 // questions on the terminal, the error list at the end, test and lista.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "archive/pomoc/zapis_kvr.h"
 #include "ui/konsola/konsola.h"
@@ -133,6 +137,53 @@ TEST_F(Narzedzie, UszkodzoneArchiwumToKod1) {
     EXPECT_EQ(wynik.Kod, 1);
     EXPECT_THAT(wynik.Bledy, HasSubstr("Błąd odczytu zakończenia pliku."));
     EXPECT_THAT(wynik.Bledy, Not(HasSubstr("Wystąpił błąd")));
+}
+
+// Ctrl+C while the engine (with its progress window, so without "-w") waits
+// for an answer: the process lives on, the answer is read, and the press
+// then stops the engine as Anuluj does: the file it began is deleted and the
+// status is 1.
+TEST_F(Narzedzie, CtrlCToAnulujSilnika) {
+    const std::string archiwum = Archiwum(TZapisKvr().Plik("A.TXT", "a").Bajty());
+    int doWejscia[2];
+    ASSERT_EQ(pipe(doWejscia), 0);
+    const std::string bledy = Katalog / "bledy";
+    const pid_t proces = fork();
+    ASSERT_GE(proces, 0);
+    if (proces == 0) {
+        dup2(doWejscia[0], 0);
+        close(doWejscia[0]);
+        close(doWejscia[1]);
+        const std::string cel = Katalog / "nowy";
+        if (!freopen("/dev/null", "w", stdout) || !freopen(bledy.c_str(), "w", stderr))
+            _exit(3);
+        execl(RAMVEL_ARCHIWUM, "ramvel-archiwum", "rozpakuj", "-o", "+o", archiwum.c_str(), cel.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    close(doWejscia[0]);
+    const auto napisane = [&] { return std::filesystem::exists(bledy) ? testy::CzytajPlik(bledy) : std::string(); };
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (napisane().find("Utowrzyć?") == std::string::npos && std::chrono::steady_clock::now() < koniec)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_THAT(napisane(), HasSubstr("Utowrzyć?"));
+    kill(proces, SIGINT);
+    // The press is counted before the answer comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A process the press killed has no reader left: that must fail the
+    // test, not kill it.
+    struct sigaction bezSygnalu {}, poprzedni {};
+    bezSygnalu.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &bezSygnalu, &poprzedni);
+    const ssize_t zapisano = write(doWejscia[1], "t\n", 2);
+    sigaction(SIGPIPE, &poprzedni, nullptr);
+    close(doWejscia[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(proces, &status, 0), proces);
+    ASSERT_TRUE(WIFEXITED(status)) << "zakończony sygnałem " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(zapisano, 2);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << testy::CzytajPlik(bledy);
+    EXPECT_FALSE(std::filesystem::exists(Katalog / "nowy/A.TXT"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     void Wstaw(TkvTransaction& transakcja, int id) {
         TkvSQL polecenie(&FBaza, &transakcja);
         polecenie.SQL = {"insert into t values (" + std::to_string(id) + ")"};
-        ASSERT_TRUE(polecenie.Wykonaj());
+        ASSERT_NO_THROW(polecenie.Wykonaj());
     }
 
     // Rows of t as another connection sees them (committed work only).
@@ -48,7 +48,7 @@ protected:
         TkvTransaction transakcja(&baza);
         TkvQuery zapytanie(&baza, &transakcja);
         zapytanie.SelectSQL = {"select count(*) from t"};
-        EXPECT_TRUE(zapytanie.Otworz());
+        EXPECT_NO_THROW(zapytanie.Otworz());
         const int64_t wynik = zapytanie.Pole(0).JakoLiczba();
         zapytanie.Zamknij();
         transakcja.Zatwierdz();
@@ -63,21 +63,21 @@ protected:
 
 TEST_F(Transakcje, ZagniezdzoneZatwierdzenieRetainingPotemCommit) {
     TkvTransaction transakcja(&FBaza);
-    ASSERT_TRUE(transakcja.Rozpocznij());
-    ASSERT_TRUE(transakcja.Rozpocznij());
+    ASSERT_NO_THROW(transakcja.Rozpocznij());
+    ASSERT_NO_THROW(transakcja.Rozpocznij());
     EXPECT_EQ(transakcja.Zaglebienie(), 2);
     Wstaw(transakcja, 1);
     EXPECT_EQ(WierszeWidziane(FInna), 0);
 
     // The inner level commits and keeps the transaction open.
-    ASSERT_TRUE(transakcja.Zatwierdz());
+    ASSERT_NO_THROW(transakcja.Zatwierdz());
     EXPECT_TRUE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), 1);
     EXPECT_EQ(WierszeWidziane(FInna), 1);
     Wstaw(transakcja, 2);
     EXPECT_EQ(WierszeWidziane(FInna), 1);
 
-    ASSERT_TRUE(transakcja.Zatwierdz());
+    ASSERT_NO_THROW(transakcja.Zatwierdz());
     EXPECT_FALSE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), 0);
     EXPECT_EQ(WierszeWidziane(FInna), 2);
@@ -88,19 +88,19 @@ TEST_F(Transakcje, ZagniezdzoneWycofanieRetainingPotemRollback) {
     transakcja.Rozpocznij();
     transakcja.Rozpocznij();
     Wstaw(transakcja, 1);
-    ASSERT_TRUE(transakcja.Wycofaj());
+    ASSERT_NO_THROW(transakcja.Wycofaj());
     EXPECT_TRUE(transakcja.Active());
     EXPECT_EQ(WierszeWidziane(FBaza), 0);
     Wstaw(transakcja, 2);
-    ASSERT_TRUE(transakcja.Wycofaj());
+    ASSERT_NO_THROW(transakcja.Wycofaj());
     EXPECT_FALSE(transakcja.Active());
     EXPECT_EQ(WierszeWidziane(FInna), 0);
 }
 
 TEST_F(Transakcje, NieRozpoczetaNicNieWysyla) {
     TkvTransaction transakcja(&FBaza);
-    EXPECT_TRUE(transakcja.Zatwierdz());
-    EXPECT_TRUE(transakcja.Wycofaj());
+    EXPECT_NO_THROW(transakcja.Zatwierdz());
+    EXPECT_NO_THROW(transakcja.Wycofaj());
     EXPECT_FALSE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), 0);
 }
@@ -111,7 +111,7 @@ TEST_F(Transakcje, StartTransactionKonczyPierwszeZatwierdzenie) {
     EXPECT_TRUE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), 0);
     Wstaw(transakcja, 1);
-    ASSERT_TRUE(transakcja.Zatwierdz());
+    ASSERT_NO_THROW(transakcja.Zatwierdz());
     EXPECT_FALSE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), -1);
     EXPECT_EQ(WierszeWidziane(FInna), 1);
@@ -124,7 +124,7 @@ TEST_F(Transakcje, ZapytanieUruchamiaNieaktywnaTransakcjeBezLiczenia) {
     TkvTransaction transakcja(&FBaza);
     TkvQuery zapytanie(&FBaza, &transakcja);
     zapytanie.SelectSQL = {"select count(*) from t"};
-    ASSERT_TRUE(zapytanie.Otworz());
+    ASSERT_NO_THROW(zapytanie.Otworz());
     EXPECT_TRUE(transakcja.Active());
     EXPECT_EQ(transakcja.Zaglebienie(), 0);
     zapytanie.Zamknij();
@@ -152,7 +152,7 @@ TEST_F(Transakcje, KonfliktBlokadyNieCzeka) {
     pierwsza.Rozpocznij();
     TkvSQL zmiana(&FBaza, &pierwsza);
     zmiana.SQL = {"update t set id = 5"};
-    ASSERT_TRUE(zmiana.Wykonaj());
+    ASSERT_NO_THROW(zmiana.Wykonaj());
 
     // The other transaction meets the uncommitted version and fails at once
     // (Firebird reports an update conflict under "deadlock").

@@ -46,7 +46,7 @@ protected:
         TkvQuery zapytanieSQL(&baza, &transakcja);
         zapytanieSQL.SelectSQL = {zapytanie};
         zapytanieSQL.Params = parametry;
-        EXPECT_TRUE(zapytanieSQL.Otworz());
+        EXPECT_NO_THROW(zapytanieSQL.Otworz());
         std::string wynik = zapytanieSQL.IsEmpty() ? "<brak>" : zapytanieSQL.Pole(0).JakoTekst();
         zapytanieSQL.Zamknij();
         transakcja.Zatwierdz();
@@ -144,12 +144,12 @@ TEST_F(Polaczenie, PolskieLiteryWracajaBezZmian) {
         TkvSQL polecenie(&baza, &transakcja);
         polecenie.SQL = {"insert into napisy values (1, ?, ?)"};
         polecenie.Params = {TParametrSQL::Tekst(kPolskieLitery), TParametrSQL::Tekst(kPolskieLitery)};
-        EXPECT_TRUE(polecenie.Wykonaj());
+        EXPECT_NO_THROW(polecenie.Wykonaj());
         polecenie.SQL = {std::string("insert into napisy values (2, '") + kPolskieLitery + "', '" + kPolskieLitery +
                          "')"};
         polecenie.Params.clear();
-        EXPECT_TRUE(polecenie.Wykonaj());
-        EXPECT_TRUE(transakcja.Zatwierdz());
+        EXPECT_NO_THROW(polecenie.Wykonaj());
+        EXPECT_NO_THROW(transakcja.Zatwierdz());
     }
     for (const char* id : {"1", "2"}) {
         EXPECT_EQ(Wartosc(baza, std::string("select tekst from napisy where id = ") + id), kPolskieLitery);
@@ -176,16 +176,16 @@ TEST_F(Polaczenie, ParametryPrzenosaWartosciBezZmian) {
     polecenie.SQL = {"INSERT INTO FIRMA(ID_FIRMA, IDENTYFIKATOR, OPIS, KWOTA)", "VALUES(?, ?, ?, ?)"};
     polecenie.Params = {TParametrSQL::Liczba(7), TParametrSQL::Tekst("O'Brien"),
                         TParametrSQL::Tekst("x'); delete from firma; --"), TParametrSQL::Null()};
-    ASSERT_TRUE(polecenie.Wykonaj());
+    ASSERT_NO_THROW(polecenie.Wykonaj());
     polecenie.SQL = {"update firma set kwota = 12.5 where id_firma = 7"};
     polecenie.Params.clear();
-    ASSERT_TRUE(polecenie.Wykonaj());
+    ASSERT_NO_THROW(polecenie.Wykonaj());
 
     TkvQuery zapytanie(&baza, &transakcja);
     zapytanie.SelectSQL = {"SELECT F.Id_Firma, F.Identyfikator, F.Opis, F.Kwota FROM Firma F",
                            "WHERE (F.Identyfikator = ?) and (F.Opis = ?)"};
     zapytanie.Params = {TParametrSQL::Tekst("O'Brien"), TParametrSQL::Tekst("x'); delete from firma; --")};
-    ASSERT_TRUE(zapytanie.Otworz());
+    ASSERT_NO_THROW(zapytanie.Otworz());
     ASSERT_FALSE(zapytanie.IsEmpty());
     EXPECT_EQ(zapytanie.Pole(0).JakoLiczba(), 7);
     EXPECT_EQ(zapytanie.Pole(0).JakoTekst(), "7");
@@ -194,23 +194,23 @@ TEST_F(Polaczenie, ParametryPrzenosaWartosciBezZmian) {
     EXPECT_EQ(zapytanie.Pole(3).JakoLiczba(), 12);
     EXPECT_FALSE(zapytanie.Nastepny());
     EXPECT_TRUE(zapytanie.Eof());
-    EXPECT_TRUE(zapytanie.Zamknij());
+    EXPECT_NO_THROW(zapytanie.Zamknij());
 
     zapytanie.Params = {TParametrSQL::Tekst("O'Brien"), TParametrSQL::Tekst("inny")};
-    ASSERT_TRUE(zapytanie.Otworz());
+    ASSERT_NO_THROW(zapytanie.Otworz());
     EXPECT_TRUE(zapytanie.IsEmpty());
     zapytanie.Zamknij();
 
     polecenie.SQL = {"select id_firma from firma where id_firma > ?"};
     polecenie.Params = {TParametrSQL::Liczba(100)};
-    ASSERT_TRUE(polecenie.Wykonaj());
+    ASSERT_NO_THROW(polecenie.Wykonaj());
     EXPECT_EQ(polecenie.LiczbaPobranych(), 0);
     polecenie.Params = {TParametrSQL::Liczba(0)};
-    ASSERT_TRUE(polecenie.Wykonaj());
+    ASSERT_NO_THROW(polecenie.Wykonaj());
     EXPECT_EQ(polecenie.LiczbaPobranych(), 1);
-    EXPECT_TRUE(polecenie.Zamknij());
-    EXPECT_TRUE(polecenie.Zamknij());  // no cursor left: nothing to do
-    EXPECT_TRUE(transakcja.Zatwierdz());
+    EXPECT_NO_THROW(polecenie.Zamknij());
+    EXPECT_NO_THROW(polecenie.Zamknij());  // no cursor left: nothing to do
+    EXPECT_NO_THROW(transakcja.Zatwierdz());
 }
 
 TEST_F(Polaczenie, TabelaIstniejeWielkimiLiterami) {
@@ -256,7 +256,7 @@ TEST_F(Polaczenie, NieudanePolaczenieToBladFirebirdaZPrzyczyna) {
              testy::TZmiennaSrodowiska zle("RAMVEL_HASLO_BAZY", "0123456789");
              Ustaw(b, "systemkv");
          },
-         335544472, "Your user name and password are not defined"},
+         isc_login, "Your user name and password are not defined"},
         {"serwer nie działa",
          [&](TkvDatabase& b) {
              Ustaw(b, "systemkv");
@@ -264,8 +264,9 @@ TEST_F(Polaczenie, NieudanePolaczenieToBladFirebirdaZPrzyczyna) {
              b.NazwaSerwera = "127.0.0.1/1";  // a port nothing listens on
              b.UstawPolaczenie();
          },
-         335544721, "Unable to complete network request to host \"127.0.0.1\""},
-        {"brak pliku", [&](TkvDatabase& b) { Ustaw(b, "nie_ma_takiej"); }, 335544344, FKatalog / "nie_ma_takiej.gdb"},
+         isc_network_error, "Unable to complete network request to host \"127.0.0.1\""},
+        {"brak pliku", [&](TkvDatabase& b) { Ustaw(b, "nie_ma_takiej"); }, isc_io_error,
+         FKatalog / "nie_ma_takiej.gdb"},
         {"protokół 3",
          [&](TkvDatabase& b) {
              Ustaw(b, "systemkv");
@@ -301,7 +302,7 @@ TEST_F(Polaczenie, RozlaczenieWycofujeOtwartaTransakcje) {
     transakcja.Rozpocznij();
     TkvSQL polecenie(&baza, &transakcja);
     polecenie.SQL = {"insert into t values (1)"};
-    ASSERT_TRUE(polecenie.Wykonaj());
+    ASSERT_NO_THROW(polecenie.Wykonaj());
     ASSERT_NO_THROW(baza.Connected(false));
     EXPECT_FALSE(transakcja.Active());
     baza.Connected(true);

@@ -22,6 +22,9 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+// A code of the engine's range that no translation table lists.
+constexpr int32_t kKodSpozaTabel = 335544999;
+
 std::string Tlumacz(int32_t kod, const std::string& tresc) { return TlumaczBladBazy(EBladFirebird(tresc, 0, kod), nullptr); }
 
 TEST(WstawWartosci, WartosciZLiniiSzczegolow) {
@@ -71,42 +74,44 @@ TEST(TlumaczBladBazy, RegulyDlaKodow) {
         const char* Wynik;
     } przypadki[] = {
         {0, "Baza danych nie jest połączona.\r\n", "Nieznany błąd bazy danych"},
-        {335544999, "Cokolwiek.\r\n", "Nieznany błąd bazy danych"},
-        {335544336, "Deadlock.\r\n", "Zakleszczenie"},
-        {335544721, "x\r\n", "Połączenie z bazą danych zostało zerwane!\r\rNastąpi awaryjne wyjście z programu."},
-        {335544337, "x\r\n", "Próba uruchomienia więcej niż <long> transakcji"},
+        {kKodSpozaTabel, "Cokolwiek.\r\n", "Nieznany błąd bazy danych"},
+        {isc_deadlock, "Deadlock.\r\n", "Zakleszczenie"},
+        {kKodBleduKonczacegoProgram, "x\r\n",
+         "Połączenie z bazą danych zostało zerwane!\r\rNastąpi awaryjne wyjście z programu."},
+        {isc_excess_trans, "x\r\n", "Próba uruchomienia więcej niż <long> transakcji"},
         // Foreign keys: by name, else the general sentence (two lines) or nothing (three).
-        {335544466,
+        {isc_foreign_key,
          "Violation of FOREIGN KEY constraint \"\".\r\nViolation of FOREIGN KEY constraint "
          "\"FK_DANEKONT_KONTRAH_P_KONTRAH\" on table \"DANEKONT\".\r\n",
          "Nie można usunąć kontrahenta ponieważ jest nabywcą dla innych kontrahentów."},
-        {335544466,
+        {isc_foreign_key,
          "Violation of FOREIGN KEY constraint \"\".\r\nViolation of FOREIGN KEY constraint \"FK_INNE\" on table "
          "\"T\".\r\n",
          "Brak możliwości wykonania operacji. Ta pozycja tabeli ma powiązanie z innymi danymi."},
-        {335544466,
+        {isc_foreign_key,
          "Violation.\r\nViolation of FOREIGN KEY constraint \"FK_INNE\" on table \"T\".\r\nThird line.\r\n", ""},
-        {335544466, "No key name here.\r\nSecond line.\r\n",
+        {isc_foreign_key, "No key name here.\r\nSecond line.\r\n",
          "Brak możliwości wykonania operacji. Ta pozycja tabeli ma powiązanie z innymi danymi."},
         // Unique indexes and primary keys, names compared in upper case.
-        {335544349,
+        {isc_no_dup,
          "X.\r\nAttempt to store duplicate value (visible to active transactions) in unique index \"mk_nipw\".\r\n",
          "Kontrahent o takim NIPie już istnieje."},
-        {335544349,
+        {isc_no_dup,
          "X.\r\nAttempt to store duplicate value (visible to active transactions) in unique index \"MK_INNY\".\r\n",
          "Taka pozycja w tabeli już istnieje."},
-        {335544665,
+        {isc_unique_key_violation,
          "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_WYSTCECHYKONTRAH\" on table \"W\".\r\nKey.\r\n",
          "Zdefiniowano już wartość tej cechy dla tego kontrahenta."},
-        {335544665, "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_INNY\" on table \"W\".\r\n",
+        {isc_unique_key_violation,
+         "X.\r\nViolation of PRIMARY or UNIQUE KEY constraint \"PK_INNY\" on table \"W\".\r\n",
          "Taka pozycja w tabeli już istnieje."},
         // Database exceptions without a connection to ask for the name.
-        {335544517, "Exception .\r\nException 17.\r\nJAKIS_WYJATEK.\r\n", "Nieznany błąd bazy danych."},
-        {335544517, "Exception .\r\nException 3.\r\n", "Wyjątek 3."},
-        {335544517, "Exception .\r\nException 1.\r\nNAZWA.\r\nTekst wyjątku.\r\nAt trigger 'T' line: 1, col: 5.\r\n",
+        {isc_except, "Exception .\r\nException 17.\r\nJAKIS_WYJATEK.\r\n", "Nieznany błąd bazy danych."},
+        {isc_except, "Exception .\r\nException 3.\r\n", "Wyjątek 3."},
+        {isc_except, "Exception .\r\nException 1.\r\nNAZWA.\r\nTekst wyjątku.\r\nAt trigger 'T' line: 1, col: 5.\r\n",
          "Tekst wyjątku."},
-        {335544517, "at procedure 'P'.\r\nb\r\nc\r\n", "at procedure 'P'."},
-        {335544517, "a\r\nb\r\nc\r\nd\r\npiąta\r\n", "piąta"},
+        {isc_except, "at procedure 'P'.\r\nb\r\nc\r\n", "at procedure 'P'."},
+        {isc_except, "a\r\nb\r\nc\r\nd\r\npiąta\r\n", "piąta"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Tlumacz(p.Kod, p.Tresc), p.Wynik) << p.Kod << " " << p.Tresc;
@@ -138,7 +143,7 @@ TEST(ObsluzBladBazy, ZerwanePolaczenieKonczyProgram) {
     EXPECT_THAT(kody, ElementsAre(1));
     EXPECT_TRUE(ProgramKonczySie());
     // While the program ends, further errors are not shown.
-    const EBladFirebird kolejny("Deadlock.\r\n", -913, 335544336);
+    const EBladFirebird kolejny("Deadlock.\r\n", -913, isc_deadlock);
     EXPECT_THROW(ObsluzBladBazy(nullptr, "TkvSQL", &kolejny, ""), EPrzerwanie);
     EXPECT_EQ(okno.Pokazane().size(), 1u);
     EXPECT_THAT(skrypt.Bledy(), IsEmpty());
@@ -147,7 +152,7 @@ TEST(ObsluzBladBazy, ZerwanePolaczenieKonczyProgram) {
 }
 
 TEST(ObsluzBladBazy, SzczegolyLiniaPoLinii) {
-    const EBladFirebird blad("Pierwsza.\r\nDruga.\r\n", -803, 335544349);
+    const EBladFirebird blad("Pierwsza.\r\nDruga.\r\n", -803, isc_no_dup);
     EXPECT_THAT(SzczegolyBleduBazy(blad, "SYSTEM", "TkvSQL", "insert into t\r\nvalues (1)\r\n"),
                 ElementsAre("Kod wyjątku : 335544349", "Kod SQL : -803", "Baza danych :SYSTEM", "Obiekt :TkvSQL", "",
                             "Treść : Pierwsza.", "Druga.", "", "", "", "Skrypt:", "insert into t", "values (1)"));
@@ -173,7 +178,7 @@ TEST(TabeleKomunikatow, KazdyKodTabeliMaWiersz) {
                                            {377, 381}, {401, 401}};
     for (const auto& [od, do_] : zakresy)
         for (int n = od; n <= do_; ++n)
-            oczekiwane.push_back(335544320 + n);
+            oczekiwane.push_back(static_cast<int32_t>(isc_base) + n);
     ASSERT_EQ(oczekiwane.size(), 341u);
     EXPECT_EQ(KodyTabeli(), oczekiwane);
 
@@ -210,9 +215,9 @@ TEST(TabeleKomunikatow, KazdyKodTabeliMaWiersz) {
     EXPECT_EQ(teksty, 319);
     EXPECT_EQ(szablony, 18);
     EXPECT_EQ(reguly, 4);
-    for (const int32_t kod : {335544349, 335544466, 335544517, 335544665})
+    for (const int32_t kod : {isc_no_dup, isc_foreign_key, isc_except, isc_unique_key_violation})
         EXPECT_EQ(KomunikatKodu(kod)->Rodzaj, TKomunikatKodu::TRodzaj::Regula) << kod;
-    EXPECT_FALSE(KomunikatKodu(335544320));
+    EXPECT_FALSE(KomunikatKodu(isc_base));
 }
 
 TEST(TabeleKomunikatow, TabeleNazw) {
