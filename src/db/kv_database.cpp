@@ -96,8 +96,13 @@ void TkvDatabase::Connected(bool polacz) {
     }
     std::string blok = BlokParametrowPolaczenia(Params);
     DopiszPozycje(blok, isc_dpb_config, kKonfiguracjaKlienta);
-    // A path is bytes on Linux: the UTF-8 name goes to the server as it is.
+    // A path is bytes on Linux and the program's texts are UTF-8: told so, the
+    // client passes the name on as it is instead of converting it from the
+    // process locale, which under "C" fails on any Polish letter. The data
+    // keeps its own character set (lc_ctype).
+    DopiszPozycje(blok, isc_dpb_utf8_filename, "");
     ISC_STATUS_ARRAY status{};
+    const TNazwyPlikowUtf8 nazwyUtf8;
     isc_attach_database(status, 0, DatabaseName.c_str(), &FUchwyt, static_cast<short>(blok.size()), blok.data());
     if (status[0] == 1 && status[1]) {
         FUchwyt = 0;

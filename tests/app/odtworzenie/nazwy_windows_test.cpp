@@ -115,6 +115,12 @@ const TKopiaZWindowsa kKopieZWindowsa[] = {
      false, ""},
     {"DoInnegoKatalogu", "STOLARNIA", "kvp", "kopie", "Stolarnia.KVP", "STOLARNIA.INI", {{"stolarnia.GBK", true}},
      ".fdb", true, "stolarnia"},
+    // A key with Polish letters names the archive, the backup and the database:
+    // the server is given UTF-8 names whatever the locale the program runs in.
+    {"PolskieLiteryWKluczu", "ŁÓDŹ", "zip", "Kopia/Arch01", "ŁÓDŹ.zip", "ŁÓDŹ.ini", {{"ŁÓDŹ.gbk", true}}, ".fdb",
+     false, "ŁÓDŹ"},
+    {"PolskieLiteryDoInnegoKatalogu", "ŻÓŁW", "kvp", "kopie", "ŻÓŁW.kvp", "ŻÓŁW.ini", {{"Żółw.GBK", true}}, ".fdb",
+     true, "Żółw"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Odtworzenie, KopieZWindowsa, testing::ValuesIn(kKopieZWindowsa),
