@@ -262,6 +262,7 @@ TEST_F(GlownaQtKatalog, CofniecieOdtworzeniaDlaFirmyZZachowanaWersja) {
     auto* cofnij = Element<QPushButton>(okno, "btnCofnijOdtworzenie");
     ASSERT_NE(cofnij, nullptr);
     EXPECT_TRUE(cofnij->isVisible());
+    EXPECT_LT(QFontMetrics(cofnij->font()).horizontalAdvance(cofnij->text()), cofnij->width() - 8);
     const QRect miejsce(cofnij->mapTo(&okno, QPoint(0, 0)), cofnij->size());
     for (auto* inny : okno.findChildren<QWidget*>()) {
         if (inny == cofnij || !inny->isVisible() || inny->isAncestorOf(cofnij) || inny->window() != &okno)
