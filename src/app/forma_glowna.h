@@ -38,6 +38,9 @@ struct TFormaGlowna {
     bool PathRozpakujWidoczna = false;       // edPathRozpakuj and slBtnRozpakuj
 
     bool PrzyciskiZablokowane = false;       // btnCofnij, btnOdtworz, btnWyjscie
+    // btnCofnijOdtworzenie: the chosen company's database in the database
+    // directory has a version kept from before a restore.
+    bool CofniecieMozliwe = false;
 };
 
 class IWidokGlowny {

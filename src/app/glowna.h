@@ -44,6 +44,9 @@ public:
     void btnOdtworzClick();
     // "Sprawdź kopię" (glowna_sprawdz.cpp): the chosen backup checked, the report shown.
     void btnSprawdzClick();
+    // "Cofnij odtworzenie" (glowna_sprawdz.cpp): after the user confirms, the
+    // newest kept version of the chosen company's database is put back.
+    void btnCofnijOdtworzenieClick();
 
     // Operations the other flows use.
     std::string NazwaPlikuBazy(const std::string& nazwaPodstawowa) const;
@@ -58,6 +61,9 @@ public:
     // Puts back the newest kept version of database `nazwaPodstawowa` in the
     // database directory, records the run; true when it was put back.
     bool CofnijOdtworzenie(const std::string& nazwaPodstawowa);
+    // The newest kept version of database `nazwaPodstawowa` in the database
+    // directory of the last catalogue search; '' when there is none.
+    std::string ZachowanaWersjaFirmy(const std::string& nazwaPodstawowa) const;
 
     // Whether the last check found the backup good.
     bool OstatnieSprawdzeniePoprawne() const { return FSprawdzeniePoprawne; }
@@ -75,6 +81,12 @@ private:
     // The catalogue (glowna_katalog.cpp).
     void ZnajdzKopie();
     void SortujKopie();
+
+    // The database file of `nazwaPodstawowa` in FKatalogBazy: the existing one
+    // in any letter case, else the name as built.
+    std::string PlikBazyFirmy(const std::string& nazwaPodstawowa) const;
+    // CofniecieMozliwe for the chosen company.
+    void UstawCofniecie();
 
     void WczytajUstawienia();
     void ZapiszUstawienia();

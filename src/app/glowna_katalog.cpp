@@ -87,6 +87,7 @@ void TGlowna::cmbKopieChange(int indeks) {
     FForma.Kopie.clear();
     for (const auto& kopia : firma->Kopie)
         FForma.Kopie.push_back(PozycjaListyKopii(*kopia));
+    UstawCofniecie();
     cmbDataKopiiChange(static_cast<int>(FForma.Kopie.size()) - 1);
 }
 

@@ -24,8 +24,12 @@ void TGlowna::Odtworz() {
         TGlowna& Glowna;
         TOdtwarzanie& Odtwarzanie;
         ~TPoOknach() {
+            // A replaced database has left a version that can be taken back.
+            Glowna.UstawCofniecie();
             if (Odtwarzanie.PokazanoOknoPostepu())
                 Glowna.FormActivate();
+            else
+                Glowna.Odswiez();
         }
     } poOknach{*this, odtwarzanie};
     FOdtworzenieUdane = odtwarzanie.Odtworz();

@@ -59,6 +59,52 @@ void TGlowna::btnSprawdzClick() {
     PokazRaport("Sprawdzenie kopii firmy " + wynik.Firma, RaportSprawdzenia(wynik));
 }
 
+std::string TGlowna::PlikBazyFirmy(const std::string& nazwaPodstawowa) const {
+    // The key in any letter case, as the file system keeps the database's name.
+    const std::string wpisany = PolaczSciezke(FKatalogBazy, NazwaPlikuBazy(nazwaPodstawowa));
+    return ZnajdzPlikBezWielkosciLiter(wpisany).value_or(wpisany);
+}
+
+std::string TGlowna::ZachowanaWersjaFirmy(const std::string& nazwaPodstawowa) const {
+    if (FKatalogBazy.empty())
+        return {};
+    const std::vector<std::string> wersje = ZachowaneWersje(PlikBazyFirmy(nazwaPodstawowa));
+    return wersje.empty() ? std::string() : wersje.front();
+}
+
+void TGlowna::UstawCofniecie() {
+    const TFirma* firma = FListaFirm.Firma(FForma.WybranaFirma);
+    FForma.CofniecieMozliwe = firma && !ZachowanaWersjaFirmy(firma->Klucz).empty();
+}
+
+void TGlowna::btnCofnijOdtworzenieClick() {
+    const TFirma* firma = FListaFirm.Firma(FForma.WybranaFirma);
+    if (!firma)
+        return;
+    const std::string klucz = firma->Klucz;
+    const std::string zachowana = ZachowanaWersjaFirmy(klucz);
+    if (zachowana.empty()) {
+        // Taken away since the company was chosen.
+        UstawCofniecie();
+        Odswiez();
+        return;
+    }
+    if (!KomunikatPytanieNie("Czy przywrócić bazę firmy " + klucz + " w wersji sprzed odtworzenia z " +
+                             CzasZachowanej(zachowana) + " (plik " + NazwaPliku(zachowana) +
+                             ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć."))
+        return;
+    ZablokujPrzyciski(true);
+    struct TOdblokuj {
+        TGlowna& Glowna;
+        ~TOdblokuj() {
+            Glowna.UstawCofniecie();
+            Glowna.ZablokujPrzyciski(false);
+        }
+    } odblokuj{*this};
+    TKursorCzekania kursor;
+    CofnijOdtworzenie(klucz);
+}
+
 bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
     {
         TLokalizacjaBazyFile lokalizacja;
@@ -66,9 +112,7 @@ bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
         FKatalogBazy = lokalizacja.KatalogBazy;
         FRozszerzenieBazy = lokalizacja.RozszerzenieBazy;
     }
-    // The key in any letter case, as the file system keeps the database's name.
-    const std::string wpisany = PolaczSciezke(FKatalogBazy, NazwaPlikuBazy(nazwaPodstawowa));
-    const std::string plik = ZnajdzPlikBezWielkosciLiter(wpisany).value_or(wpisany);
+    const std::string plik = PlikBazyFirmy(nazwaPodstawowa);
     TWpisDziennika wpis;
     wpis.Czynnosc = "cofnięcie";
     wpis.Firma = nazwaPodstawowa;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "app/glowna.h"
 #include "files/kopiuj_plik.h"
@@ -77,6 +78,18 @@ std::vector<std::string> ZachowaneWersje(const std::string& plikBazy) {
     for (auto& wersja : wersje)
         sciezki.push_back(std::move(wersja.Sciezka));
     return sciezki;
+}
+
+std::string CzasZachowanej(const std::string& sciezka) {
+    const std::string nazwa = NazwaPliku(sciezka);
+    const size_t znacznik = nazwa.rfind(kZnacznikZachowanej);
+    TWersja wersja;
+    if (znacznik == std::string::npos ||
+        !CzytajZnacznik(nazwa.substr(znacznik + std::string_view(kZnacznikZachowanej).size()), wersja))
+        return {};
+    const std::string& c = wersja.Czas;  // YYYYMMDD-HHMMSS
+    return c.substr(0, 4) + "-" + c.substr(4, 2) + "-" + c.substr(6, 2) + " " + c.substr(9, 2) + ":" +
+           c.substr(11, 2) + ":" + c.substr(13, 2);
 }
 
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile) {

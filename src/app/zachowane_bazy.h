@@ -25,6 +25,10 @@ std::string NazwaZachowanej(const std::string& plikBazy, time_t czas);
 // another shape after the marker is left out.
 std::vector<std::string> ZachowaneWersje(const std::string& plikBazy);
 
+// The time of the replace a kept version comes from, read from its name, as
+// "YYYY-MM-DD HH:MM:SS"; '' for a path that is no kept version.
+std::string CzasZachowanej(const std::string& sciezka);
+
 // Removes the kept versions of `plikBazy` beyond the newest `ile`.
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile);
 

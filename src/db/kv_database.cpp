@@ -66,6 +66,17 @@ std::string BlokParametrowPolaczenia(const std::vector<std::string>& params) {
     return blok;
 }
 
+std::string BlokDolaczenia(const std::vector<std::string>& params) {
+    std::string blok = BlokParametrowPolaczenia(params);
+    DopiszPozycje(blok, isc_dpb_config, kKonfiguracjaKlienta);
+    // A path is bytes on Linux and the program's texts are UTF-8: told so, the
+    // client does not take the name for text in the process locale (the round
+    // trip through that locale it still makes is TNazwyPlikowUtf8's). The data
+    // keeps its own character set (lc_ctype).
+    DopiszPozycje(blok, isc_dpb_utf8_filename, "");
+    return blok;
+}
+
 TkvDatabase::TkvDatabase() = default;
 
 TkvDatabase::~TkvDatabase() {
@@ -94,10 +105,9 @@ void TkvDatabase::Connected(bool polacz) {
         Odlacz(true);
         return;
     }
-    std::string blok = BlokParametrowPolaczenia(Params);
-    DopiszPozycje(blok, isc_dpb_config, kKonfiguracjaKlienta);
-    // A path is bytes on Linux: the UTF-8 name goes to the server as it is.
+    const std::string blok = BlokDolaczenia(Params);
     ISC_STATUS_ARRAY status{};
+    const TNazwyPlikowUtf8 nazwyUtf8;
     isc_attach_database(status, 0, DatabaseName.c_str(), &FUchwyt, static_cast<short>(blok.size()), blok.data());
     if (status[0] == 1 && status[1]) {
         FUchwyt = 0;

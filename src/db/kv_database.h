@@ -80,4 +80,9 @@ private:
 // Raises EBladFirebird (code 0) for another name or a value too long.
 std::string BlokParametrowPolaczenia(const std::vector<std::string>& params);
 
+// What every attach sends: the block of `params`, then the client
+// configuration (isc_dpb_config, kKonfiguracjaKlienta) and the flag that the
+// file name is UTF-8 (isc_dpb_utf8_filename with an empty value).
+std::string BlokDolaczenia(const std::vector<std::string>& params);
+
 }  // namespace ramvel

@@ -53,6 +53,10 @@ std::string ParametryPolaczeniaSerwisu(const std::string& uzytkownik, const std:
     blok.Bajt(isc_spb_version).Bajt(isc_spb_current_version);
     blok.TekstKrotki(isc_spb_user_name, uzytkownik).TekstKrotki(isc_spb_password, haslo);
     blok.TekstKrotki(isc_spb_config, kKonfiguracjaKlienta);
+    // Every text in this program is UTF-8 and so are Linux file names: without
+    // this the client converts the names of the start requests from the
+    // process locale, and under "C" a Polish letter cannot be converted.
+    blok.TekstKrotki(isc_spb_utf8_filename, "");
     return blok.Bajty();
 }
 
@@ -65,6 +69,7 @@ TPolaczenieSerwisu::TPolaczenieSerwisu(const std::string& nazwaUslugi) {
     if (nazwaUslugi.size() > std::numeric_limits<unsigned short>::max())
         throw EBlad("Nazwa usługi serwera bazy danych jest za długa.");
     ISC_STATUS_ARRAY status{};
+    const TNazwyPlikowUtf8 nazwyUtf8;
     isc_service_attach(status, static_cast<unsigned short>(nazwaUslugi.size()), nazwaUslugi.c_str(), &FUchwyt,
                        static_cast<unsigned short>(parametry.size()), parametry.data());
     if (JestBledem(status)) {
@@ -84,6 +89,7 @@ void TPolaczenieSerwisu::Uruchom(const std::string& zadanie) {
     if (zadanie.size() > std::numeric_limits<unsigned short>::max())
         throw EBlad("Zlecenie dla serwera bazy danych jest za długie.");
     ISC_STATUS_ARRAY status{};
+    const TNazwyPlikowUtf8 nazwyUtf8;
     isc_service_start(status, &FUchwyt, nullptr, static_cast<unsigned short>(zadanie.size()), zadanie.data());
     if (JestBledem(status))
         throw EBladFirebird(status);

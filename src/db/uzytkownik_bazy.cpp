@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "files/sciezki.h"
 #include "platform/bledy.h"
@@ -90,6 +93,22 @@ std::string HasloBazy(const std::string& katalog) {
         return haslo;
     }
     return HasloZPliku(PolaczSciezke(katalog.empty() ? KatalogProgramu() : katalog, kPlikHaslaBazy));
+}
+
+TNazwyPlikowUtf8::TNazwyPlikowUtf8() {
+    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8")
+        return;
+    // glibc always has C.UTF-8; without it the names keep the old behaviour.
+    FUtf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (FUtf8)
+        FPoprzedni = uselocale(FUtf8);
+}
+
+TNazwyPlikowUtf8::~TNazwyPlikowUtf8() {
+    if (!FUtf8)
+        return;
+    uselocale(FPoprzedni);
+    freelocale(FUtf8);
 }
 
 }  // namespace ramvel

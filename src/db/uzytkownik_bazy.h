@@ -1,6 +1,8 @@
 #pragma once
 // Who every attachment of the data layer logs in as, and how a local
 // attachment is kept away from an engine inside our own process.
+#include <locale.h>
+
 #include <string>
 
 namespace ramvel {
@@ -28,5 +30,26 @@ std::string HasloBazy(const std::string& katalog = "");
 // providers that talk to a server: "host:path" forms go over the network, a
 // plain path goes to the server on this machine.
 inline constexpr const char* kKonfiguracjaKlienta = "Providers=Remote,Loopback";
+
+// Every text of the program is UTF-8 and so are Linux file names, and every
+// attachment says so (isc_dpb_utf8_filename, isc_spb_utf8_filename). The
+// client library still turns a database name into the "system" character set
+// and back on its way to the server, and it takes that set from the locale of
+// the thread that first needs it, once for the whole process: under "C" (the
+// terminal front end, or LANG unset) no Polish letter can be turned into it.
+// Held around each attach, this gives the calling thread a UTF-8 character
+// type, so the round trip leaves the name as it is; the process locale and
+// every other thread are untouched.
+class TNazwyPlikowUtf8 {
+public:
+    TNazwyPlikowUtf8();
+    ~TNazwyPlikowUtf8();
+    TNazwyPlikowUtf8(const TNazwyPlikowUtf8&) = delete;
+    TNazwyPlikowUtf8& operator=(const TNazwyPlikowUtf8&) = delete;
+
+private:
+    locale_t FUtf8 = nullptr;
+    locale_t FPoprzedni = nullptr;
+};
 
 }  // namespace ramvel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ibase.h>
 
+#include <clocale>
 #include <filesystem>
 
 #include "db/blad_firebird.h"
@@ -14,6 +15,8 @@
 #include "db/kv_serwer_info.h"
 #include "db/kv_transaction.h"
 #include "db/po_odtworzeniu.h"
+#include "db/sprawdzenie_bazy.h"
+#include "db/test_polaczenia.h"
 #include "files/sciezki.h"
 #include "instalacja_testowa.h"
 #include "narzedzia_firebirda.h"
@@ -108,6 +111,61 @@ TEST_F(Odtwarzanie, OdtworzonaBazaMaWersjeSerweraWPlatformie) {
               std::vector<std::string>{wersja + "|" + implementacja});
     // The rest of the data as it was; BLOKADA is kept unless asked.
     EXPECT_EQ(Wiersze("FIRMA.gdb", "select count(*) from BLOKADA"), std::vector<std::string>{"2"});
+}
+
+// Company keys become file names, and Linux file names are UTF-8 bytes: a
+// key with Polish letters in a directory named with them restores, attaches,
+// validates and passes the connection test whatever the process locale. The
+// window runs under the user's locale (Qt adopts it), the terminal front end
+// under "C"; the client library converts names from that locale unless told
+// they are UTF-8 already, and in "C" it cannot convert "Ł" at all.
+TEST_F(Odtwarzanie, PolskieLiteryWNazwachPlikowIKatalogow) {
+    const std::string jezyk = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");  // as the window does; the test is run under "C" and a UTF-8 locale
+    struct TPrzywroc {
+        std::string Jezyk;
+        ~TPrzywroc() { std::setlocale(LC_ALL, Jezyk.c_str()); }
+    } przywroc{jezyk};
+
+    KopiaFirmy(kTabeleFirmy);
+    const std::string katalog = FKatalog / "Księgowość Łódź";
+    std::filesystem::create_directory(katalog);
+    std::filesystem::permissions(katalog, std::filesystem::perms::all);
+    std::filesystem::rename(FKatalog / "FIRMA.gbk", katalog + "/ŁÓDŹ.gbk");
+
+    std::vector<std::string> linie;
+    OdtworzKopieBazy(katalog, "ŁÓDŹ.gbk", "ŻÓŁW.gdb",
+                     [&](TkvRestore&, const std::string& linia) { linie.push_back(linia); });
+    ASSERT_FALSE(linie.empty());
+    EXPECT_THAT(linie.front(), HasSubstr("opened file " + katalog + "/ŁÓDŹ.gbk"));
+    ASSERT_TRUE(PlikIstnieje(katalog + "/ŻÓŁW.gdb"));
+
+    // The follow-up attach of the restored database, the way registration attaches.
+    TkvDatabase baza;
+    baza.KatalogBazy = katalog;
+    baza.PlikBazy = "ŻÓŁW.gdb";
+    baza.UstawPolaczenie();
+    baza.Connected(true);
+    EXPECT_EQ(testy::WierszeZapytania(baza, "select count(*) from BLOKADA"), std::vector<std::string>{"2"});
+    AktualizujPlatforme(baza);
+    baza.Connected(false);
+
+    // The check's validation (a service request naming the database) and its table reading.
+    EXPECT_THAT(WalidujBaze(katalog + "/ŻÓŁW.gdb"), IsEmpty());
+    const auto tabele = TabeleBazy(katalog + "/ŻÓŁW.gdb");
+    ASSERT_EQ(tabele.size(), 2u);
+    EXPECT_EQ(tabele[0].Nazwa + "|" + std::to_string(tabele[0].Wiersze), "BLOKADA|2");
+
+    // The write-mode change of the restore's follow-up goes through the service too.
+    TkvConfigDb konfiguracja;
+    konfiguracja.KatalogBazy = katalog;
+    konfiguracja.PlikBazy = "ŻÓŁW.gdb";
+    konfiguracja.UstawTrybZapisu(true);
+
+    TTestDatabaseConnect test;
+    test.KatalogBazy = katalog;
+    test.PlikBazy = "ŻÓŁW.gdb";
+    EXPECT_TRUE(test.Testuj(false)) << test.OstatniBlad;
 }
 
 TEST_F(Odtwarzanie, BezTabeliPlatformaBazaZostajeJakBya) {

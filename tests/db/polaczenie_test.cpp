@@ -109,6 +109,10 @@ TEST_F(Polaczenie, ParametryPolaczeniaIDuzyBufor) {
     baza.UstawPolaczenie();
     EXPECT_EQ(baza.Params.back(), "num_buffers=250");
     EXPECT_EQ(BlokParametrowPolaczenia(baza.Params), bez + std::string("\x05\x01\xFA", 3));
+    // Every attach adds the client configuration and, last, the UTF-8 file
+    // name flag (item 77, empty).
+    EXPECT_EQ(BlokDolaczenia(baza.Params),
+              bez + std::string("\x05\x01\xFA", 3) + "\x57\x19Providers=Remote,Loopback" + std::string("\x4D\x00", 2));
 
 }
 

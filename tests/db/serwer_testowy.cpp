@@ -135,7 +135,10 @@ TBazaTestowa::TBazaTestowa(const std::string& sciezka, int dialekt, const std::v
     ISC_STATUS_ARRAY status{};
     isc_db_handle baza = 0;
     // A plain path with the client configuration the program uses: the server
-    // creates the file, so it belongs to the server's user.
+    // creates the file, so it belongs to the server's user. The client's
+    // character set for names is fixed by its first attach in the process,
+    // so the helpers make theirs the way the program does.
+    const TNazwyPlikowUtf8 nazwyUtf8;
     if (isc_create_database(status, 0, sciezka.c_str(), &baza, static_cast<short>(blok.size()), blok.data(), 0))
         Zglos("utworzenie bazy " + sciezka, status);
     try {
@@ -152,6 +155,7 @@ TBazaTestowa::~TBazaTestowa() {
         const std::string blok = BlokPolaczenia(3);
         ISC_STATUS_ARRAY status{};
         isc_db_handle baza = 0;
+        const TNazwyPlikowUtf8 nazwyUtf8;
         if (!isc_attach_database(status, 0, FSciezka.c_str(), &baza, static_cast<short>(blok.size()), blok.data()))
             isc_drop_database(status, &baza);
     } catch (...) {
@@ -162,6 +166,7 @@ void WykonajNaBazie(const std::string& sciezka, const std::vector<std::string>& 
     const std::string blok = BlokPolaczenia(3);
     ISC_STATUS_ARRAY status{};
     isc_db_handle baza = 0;
+    const TNazwyPlikowUtf8 nazwyUtf8;
     if (isc_attach_database(status, 0, sciezka.c_str(), &baza, static_cast<short>(blok.size()), blok.data()))
         Zglos("połączenie z " + sciezka, status);
     try {

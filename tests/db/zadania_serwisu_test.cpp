@@ -123,9 +123,11 @@ TEST(TkvRestore, DlugaNazwaMaDwaBajtyDlugosci) {
     EXPECT_THROW(ZadanieOdtworzenia(r, ".gdb"), EBlad);
 }
 
-TEST(ParametryPolaczeniaSerwisu, WersjaUzytkownikHasloIKonfiguracjaKlienta) {
+// Last the UTF-8 file names flag: item 118 with an empty value, so the names
+// of every start request on this attachment reach the server unconverted.
+TEST(ParametryPolaczeniaSerwisu, WersjaUzytkownikHasloKonfiguracjaKlientaINazwyUtf8) {
     EXPECT_EQ(ParametryPolaczeniaSerwisu("SYSKVR", "0123456789"),
-              "\x02\x02\x1C\x06SYSKVR\x1D\x0A"s "0123456789" "\x7B\x19Providers=Remote,Loopback"s);
+              "\x02\x02\x1C\x06SYSKVR\x1D\x0A"s "0123456789" "\x7B\x19Providers=Remote,Loopback"s "\x76\x00"s);
 }
 
 TEST(CzytajLinieSerwisu, KsztaltOdpowiedzi) {

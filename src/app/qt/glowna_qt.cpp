@@ -249,6 +249,15 @@ void TfGlowna::ZbudujStrone2() {
     slBtnRozpakuj->setText("...");
     slBtnRozpakuj->setGeometry(336, 49, 22, 22);
     connect(slBtnRozpakuj, &QToolButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->slBtnRozpakujClick(); }); });
+    // Beside "Firmy", in the row's free space: what it puts back is the
+    // chosen company's database in Firmy, the place a restore there replaced.
+    btnCofnijOdtworzenie = new QPushButton(QString::fromUtf8("Cofnij ostatnie odtworzenie"), gbRozpakuj);
+    btnCofnijOdtworzenie->setObjectName("btnCofnijOdtworzenie");
+    btnCofnijOdtworzenie->setGeometry(132, 18, 226, 24);
+    btnCofnijOdtworzenie->setToolTip(
+        QString::fromUtf8("Przywraca bazę wybranej firmy w wersji zachowanej przed ostatnim odtworzeniem"));
+    connect(btnCofnijOdtworzenie, &QPushButton::clicked, this,
+            [this] { ObsluzWTle([this] { FLogika->btnCofnijOdtworzenieClick(); }); });
 
     btnCofnij = new QPushButton(QString::fromUtf8("Wróć"), panOdtworz);
     btnCofnij->setGeometry(124, 376, 80, 25);
@@ -305,6 +314,7 @@ void TfGlowna::Narysuj(const TFormaGlowna& f) {
     btnOdtworz->setEnabled(!f.PrzyciskiZablokowane);
     btnWyjscie->setEnabled(!f.PrzyciskiZablokowane);
     btnSprawdz->setEnabled(!f.PrzyciskiZablokowane);
+    btnCofnijOdtworzenie->setEnabled(!f.PrzyciskiZablokowane && f.CofniecieMozliwe);
     FOdswiezanie = false;
 }
 

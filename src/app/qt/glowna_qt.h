@@ -94,6 +94,7 @@ private:
     QPushButton* btnOdtworz = nullptr;
     QPushButton* btnWyjscie = nullptr;
     QPushButton* btnSprawdz = nullptr;  // "Sprawdź kopię"
+    QPushButton* btnCofnijOdtworzenie = nullptr;  // "Cofnij ostatnie odtworzenie"
 
     std::unique_ptr<TGlowna> FLogika;
     std::thread FPraca;

@@ -240,6 +240,63 @@ TEST_F(GlownaQtKatalog, DlugaWartoscDajeSiePrzeczytac) {
     }
 }
 
+// "Cofnij ostatnie odtworzenie" sits in the destination group's free row,
+// clear of every other control, and is on only for a company whose database
+// has a kept version. Confirmed, it puts that version back on the worker,
+// with the buttons off meanwhile, and stays on for the version it replaced.
+TEST_F(GlownaQtKatalog, CofniecieOdtworzeniaDlaFirmyZZachowanaWersja) {
+    testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Mazury", "Mazury", "2008-10-10 9:05");
+    testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Lodz", "Lodz", "2008-10-10 9:05");
+    std::filesystem::create_directory(FProgram / "BAZA");
+    const std::string baza = FProgram / "BAZA/Mazury.gdb";
+    testy::ZapiszPlik(baza, "po odtworzeniu");
+    testy::ZapiszPlik(baza + ".przed-odtworzeniem-20260301-101500", "sprzed odtworzenia");
+    TfGlowna okno;
+    okno.show();
+    WybierzZrodlo(okno, 1);
+    FSkrypt.Info("Znaleziono kopię 2 firm.");
+    Przycisk(okno, "Start")->click();
+    okno.DoczekajKoncaPracy();
+    ASSERT_EQ(okno.height(), 412);
+
+    auto* cofnij = Element<QPushButton>(okno, "btnCofnijOdtworzenie");
+    ASSERT_NE(cofnij, nullptr);
+    EXPECT_TRUE(cofnij->isVisible());
+    EXPECT_LT(QFontMetrics(cofnij->font()).horizontalAdvance(cofnij->text()), cofnij->width() - 8);
+    const QRect miejsce(cofnij->mapTo(&okno, QPoint(0, 0)), cofnij->size());
+    for (auto* inny : okno.findChildren<QWidget*>()) {
+        if (inny == cofnij || !inny->isVisible() || inny->isAncestorOf(cofnij) || inny->window() != &okno)
+            continue;
+        const QRect jego(inny->mapTo(&okno, QPoint(0, 0)), inny->size());
+        EXPECT_FALSE(miejsce.intersects(jego)) << inny->metaObject()->className() << " "
+                                               << inny->objectName().toStdString();
+    }
+    auto* firmy = Element<QComboBox>(okno, "cmbKopie");
+    ASSERT_EQ(firmy->itemText(0), "Lodz");
+    EXPECT_FALSE(cofnij->isEnabled());
+    firmy->setCurrentIndex(1);
+    emit firmy->activated(1);
+    ASSERT_TRUE(cofnij->isEnabled());
+
+    bool wylaczonyPodczasPracy = false;
+    FSkrypt
+        .Pytanie("Czy przywrócić bazę firmy Mazury w wersji sprzed odtworzenia z 2026-03-01 10:15:00 (plik "
+                 "Mazury.gdb.przed-odtworzeniem-20260301-101500)?^Obecna baza firmy zostanie zachowana, więc także "
+                 "to przywrócenie można cofnąć.",
+                 "&Tak")
+        .Info("Przywrócono wersję pliku Mazury.gdb sprzed odtworzenia (Mazury.gdb.przed-odtworzeniem-20260301-101500).")
+        .Potem([&] {
+            NaWatkuGui([&] {
+                wylaczonyPodczasPracy = !cofnij->isEnabled() && !Przycisk(okno, QString::fromUtf8("Odtwórz"))->isEnabled();
+            });
+        });
+    cofnij->click();
+    okno.DoczekajKoncaPracy();
+    EXPECT_TRUE(wylaczonyPodczasPracy);
+    EXPECT_EQ(testy::CzytajPlik(baza), "sprzed odtworzenia");
+    EXPECT_TRUE(cofnij->isEnabled());
+}
+
 // While a handler's work runs the window refuses to close and a second click
 // starts nothing; a flow that closes the window closes it once it has ended.
 TEST_F(GlownaQtKatalog, PodczasPracyOknoNieZamykaSie) {

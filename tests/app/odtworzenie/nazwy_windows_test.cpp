@@ -12,6 +12,7 @@
 
 #include "app/forma_glowna.h"
 #include "files/teksty.h"
+#include "platform/cp1250.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 
 namespace ramvel::testy {
@@ -67,8 +68,9 @@ TEST_P(KopieZWindowsa, OdtwarzajaJednaBazePodNazwaKlucza) {
     opis.PodKatalog = p.Klucz;
     opis.ArchiveExt = p.ArchiveExt;
     std::vector<TPlikArchiwum> pliki;
+    // Windows stores the entries' names in its code page.
     for (const auto& [nazwa, kopia] : p.Wpisy)
-        pliki.push_back({nazwa, kopia ? KopiaBazyFirmy() : BazaFirmy()});
+        pliki.push_back({Utf8NaCp1250(nazwa).value(), kopia ? KopiaBazyFirmy() : BazaFirmy()});
     KopiaWindows(program, p.Katalog, opis, p.ArchiveExt == "zip" ? ZipKopii(pliki) : KvrKopii(pliki), p.PlikArchiwum,
                  p.PlikOpisu);
     const bool automatyczna = TekstyRowne(p.Katalog.substr(0, 5), "kopia");
@@ -115,6 +117,12 @@ const TKopiaZWindowsa kKopieZWindowsa[] = {
      false, ""},
     {"DoInnegoKatalogu", "STOLARNIA", "kvp", "kopie", "Stolarnia.KVP", "STOLARNIA.INI", {{"stolarnia.GBK", true}},
      ".fdb", true, "stolarnia"},
+    // A key with Polish letters names the archive, the backup and the database:
+    // the server is given UTF-8 names whatever the locale the program runs in.
+    {"PolskieLiteryWKluczu", "ŁÓDŹ", "zip", "Kopia/Arch01", "ŁÓDŹ.zip", "ŁÓDŹ.ini", {{"ŁÓDŹ.gbk", true}}, ".fdb",
+     false, "ŁÓDŹ"},
+    {"PolskieLiteryDoInnegoKatalogu", "ŻÓŁW", "kvp", "kopie", "ŻÓŁW.kvp", "ŻÓŁW.ini", {{"Żółw.GBK", true}}, ".fdb",
+     true, "Żółw"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Odtworzenie, KopieZWindowsa, testing::ValuesIn(kKopieZWindowsa),

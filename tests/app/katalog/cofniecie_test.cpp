@@ -1,0 +1,127 @@
+// Taking a restore back from the main window: which company offers it (a
+// version of its database kept in the database directory, found in any letter
+// case) and the take-back itself, asked first with the kept file and its time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/glowna.h"
+#include "app/obsluga.h"
+#include "app/zachowane_bazy.h"
+#include "katalog/kopie_testowe.h"
+#include "platform/srodowisko.h"
+#include "ui/skrypt/skrypt.h"
+#include "wspolne/testy.h"
+
+namespace ramvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testy::CzytajPlik;
+using testy::ZapiszPlik;
+
+class TWidokCofniecia : public IWidokGlowny {
+public:
+    void Odswiez(const TFormaGlowna& forma) override { Ostatni = forma; }
+    void Zamknij() override {}
+    TFormaGlowna Ostatni;
+};
+
+// Three companies with backups in Kopia/Arch01; BAZA holds the databases of
+// two of them, one with versions kept from before two restores.
+class CofniecieZOkna : public testing::Test {
+protected:
+    CofniecieZOkna() : FPoprzedniKatalog(KatalogProgramu()) {
+        UstawKatalogProgramu(FProgram.Sciezka());
+        ZapiszPlik(FProgram / "baza.set", "[MAIN]\r\nREMOTE=0\r\nDATABASE_FILE_EXT=.fdb\r\n");
+        for (const char* firma : {"Łódź", "MAZURY", "ZIELONA"})
+            testy::ZapiszKopie(FProgram / "Kopia/Arch01", firma, firma, "2008-10-10 9:05");
+        std::filesystem::create_directory(FProgram / "BAZA");
+        // Łódź's database as Windows left it, in another letter case.
+        ZapiszPlik(Baza("ŁÓDŹ.fdb"), "baza po odtworzeniu");
+        ZapiszPlik(Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260301-101500"), "baza sprzed pierwszego odtworzenia");
+        ZapiszPlik(Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000"), "baza sprzed drugiego odtworzenia");
+        ZapiszPlik(Baza("MAZURY.fdb"), "baza bez zachowanych wersji");
+    }
+    ~CofniecieZOkna() override { UstawKatalogProgramu(FPoprzedniKatalog); }
+    void TearDown() override { EXPECT_THAT(FSkrypt.Bledy(), IsEmpty()); }
+
+    std::string Baza(const std::string& plik) const { return FProgram / ("BAZA/" + plik); }
+
+    // Page 2 after "Start" with the automatic backups, `firma` chosen.
+    std::unique_ptr<TGlowna> Strona2(int firma) {
+        auto glowna = std::make_unique<TGlowna>(FWidok, FProgram / "ramvel.ini");
+        glowna->rgRodzKopiiClick(kKopiaAutomatyczna);
+        FSkrypt.Info("Znaleziono kopię 3 firm.");
+        EXPECT_TRUE(ObsluzZdarzenie([&] { glowna->btnStartClick(); }));
+        EXPECT_TRUE(ObsluzZdarzenie([&] { glowna->cmbKopieChange(firma); }));
+        return glowna;
+    }
+
+    testy::TKatalogTymczasowy FProgram;
+    std::string FPoprzedniKatalog;
+    TSkrypt FSkrypt;
+    TWidokCofniecia FWidok;
+};
+
+TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
+    auto glowna = Strona2(0);
+    ASSERT_THAT(glowna->Forma().Firmy, ElementsAre("Łódź", "MAZURY", "ZIELONA"));
+    EXPECT_TRUE(FWidok.Ostatni.CofniecieMozliwe);
+    EXPECT_EQ(glowna->ZachowanaWersjaFirmy("Łódź"), Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000"));
+    // A database with no kept version, and a company with no database at all.
+    for (int firma : {1, 2}) {
+        ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->cmbKopieChange(firma); }));
+        EXPECT_FALSE(FWidok.Ostatni.CofniecieMozliwe) << firma;
+    }
+    EXPECT_EQ(glowna->ZachowanaWersjaFirmy("MAZURY"), "");
+    ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->cmbKopieChange(0); }));
+    EXPECT_TRUE(FWidok.Ostatni.CofniecieMozliwe);
+}
+
+TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
+    auto glowna = Strona2(0);
+    const std::string pytanie =
+        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2026-03-02 08:10:00 (plik "
+        "ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000)?^Obecna baza firmy zostanie zachowana, więc także to "
+        "przywrócenie można cofnąć.";
+    FSkrypt.Pytanie(pytanie, "&Nie");
+    ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->btnCofnijOdtworzenieClick(); }));
+    EXPECT_EQ(CzytajPlik(Baza("ŁÓDŹ.fdb")), "baza po odtworzeniu");
+    EXPECT_EQ(ZachowaneWersje(Baza("ŁÓDŹ.fdb")).size(), 2u);
+
+    FSkrypt.Pytanie(pytanie, "&Tak")
+        .Info("Przywrócono wersję pliku ŁÓDŹ.fdb sprzed odtworzenia (ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000).");
+    ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->btnCofnijOdtworzenieClick(); }));
+    EXPECT_EQ(CzytajPlik(Baza("ŁÓDŹ.fdb")), "baza sprzed drugiego odtworzenia");
+    // The version just replaced is kept in its turn, so the button stays on
+    // and offers that one next; the buttons are free again.
+    const std::vector<std::string> wersje = ZachowaneWersje(Baza("ŁÓDŹ.fdb"));
+    ASSERT_EQ(wersje.size(), 2u);
+    EXPECT_EQ(CzytajPlik(wersje[0]), "baza po odtworzeniu");
+    EXPECT_EQ(CzytajPlik(wersje[1]), "baza sprzed pierwszego odtworzenia");
+    EXPECT_TRUE(FWidok.Ostatni.CofniecieMozliwe);
+    EXPECT_FALSE(FWidok.Ostatni.PrzyciskiZablokowane);
+}
+
+// The time in a kept version's name, for the question; nothing for a name of
+// another shape.
+TEST(CzasZachowanej, ZNazwyZachowanejWersji) {
+    struct {
+        const char* Sciezka;
+        const char* Czas;
+    } const przypadki[] = {
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607", "2026-03-04 05:06:07"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607-2", "2026-03-04 05:06:07"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-moja-kopia", ""},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-0506", ""},
+        {"/b/FIRMA.fdb", ""},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(CzasZachowanej(p.Sciezka), p.Czas) << p.Sciezka;
+}
+
+}  // namespace
+}  // namespace ramvel
