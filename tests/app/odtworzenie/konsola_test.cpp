@@ -111,6 +111,13 @@ TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieKonczyKazdaPetle) {
     TOpisKopiiTestowej naDyskietce;
     naDyskietce.ArchiveExt = "kvp";
     naDyskietce.IloscDysk = 2;
+    // The first diskette of a two-diskette set in the drive.
+    const auto wlozPierwsza = [&](OdtworzenieWKonsoli& t) {
+        std::filesystem::create_directories(t.Program() / "dyskietka1");
+        ZapiszPlik(t.Program() / "dyskietka1/FIRMA.ini", OpisKopii(naDyskietce));
+        ZapiszPlik(t.Program() / "dyskietka1/FIRMA.KVP", KvrKopii({{"FIRMA.gbk", "x"}}));
+        t.FProgram->Wloz(t.Program() / "dyskietka1");
+    };
     const struct {
         const char* Opis;
         const char* Zrodlo;
@@ -121,22 +128,10 @@ TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieKonczyKazdaPetle) {
     } przypadki[] = {
         {"dyskietka bez nośnika", "dyskietka", [](OdtworzenieWKonsoli& t) { t.FProgram->Wloz(""); }, "",
          "Włóż dyskietkę. Czy kontynuować?"},
-        {"pierwsza dyskietka zestawu", "dyskietka",
-         [&](OdtworzenieWKonsoli& t) {
-             std::filesystem::create_directories(t.Program() / "dyskietka1");
-             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.ini", OpisKopii(naDyskietce));
-             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.KVP", KvrKopii({{"FIRMA.gbk", "x"}}));
-             t.FProgram->Wloz(t.Program() / "dyskietka1");
-         },
-         "", "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 1\""},
-        {"druga dyskietka zestawu", "dyskietka",
-         [&](OdtworzenieWKonsoli& t) {
-             std::filesystem::create_directories(t.Program() / "dyskietka1");
-             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.ini", OpisKopii(naDyskietce));
-             ZapiszPlik(t.Program() / "dyskietka1/FIRMA.KVP", KvrKopii({{"FIRMA.gbk", "x"}}));
-             t.FProgram->Wloz(t.Program() / "dyskietka1");
-         },
-         "o\n", "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 2\""},
+        {"pierwsza dyskietka zestawu", "dyskietka", wlozPierwsza, "",
+         "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 1\""},
+        {"druga dyskietka zestawu", "dyskietka", wlozPierwsza, "o\n",
+         "Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA 2008_10 nr 2\""},
         {"ponowienie kopiowania bazy", "automatyczna",
          [](OdtworzenieWKonsoli& t) {
              ZapiszKopie(t.Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
