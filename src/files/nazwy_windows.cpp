@@ -1,6 +1,5 @@
 #include "files/nazwy_windows.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "files/sciezki.h"
@@ -16,18 +15,6 @@ bool JestRodzaju(const std::string& sciezka, TRodzajWpisu rodzaj) {
     return rodzaj == TRodzajWpisu::Plik ? S_ISREG(s.st_mode) : S_ISDIR(s.st_mode);
 }
 
-// Closes the listing on every way out.
-struct TListaKatalogu {
-    DIR* Strumien;
-    explicit TListaKatalogu(const std::string& katalog) : Strumien(opendir(katalog.empty() ? "." : katalog.c_str())) {}
-    ~TListaKatalogu() {
-        if (Strumien)
-            closedir(Strumien);
-    }
-    TListaKatalogu(const TListaKatalogu&) = delete;
-    TListaKatalogu& operator=(const TListaKatalogu&) = delete;
-};
-
 }  // namespace
 
 std::optional<std::string> ZnajdzWpis(const std::string& katalog, const std::string& nazwa, TRodzajWpisu rodzaj) {
@@ -36,13 +23,9 @@ std::optional<std::string> ZnajdzWpis(const std::string& katalog, const std::str
         return std::nullopt;
     if (JestRodzaju(PolaczSciezke(katalog, nazwa), rodzaj))
         return nazwa;
-    TListaKatalogu lista(katalog);
-    if (!lista.Strumien)
-        return std::nullopt;
     std::optional<std::string> najmniejsza;
-    while (const dirent* wpis = readdir(lista.Strumien)) {
-        const std::string kandydat = wpis->d_name;
-        if (kandydat == "." || kandydat == ".." || (najmniejsza && kandydat >= *najmniejsza))
+    for (const std::string& kandydat : NazwyWKatalogu(katalog.empty() ? "." : katalog)) {
+        if (najmniejsza && kandydat >= *najmniejsza)
             continue;
         if (TekstyRowne(kandydat, nazwa) && JestRodzaju(PolaczSciezke(katalog, kandydat), rodzaj))
             najmniejsza = kandydat;

@@ -118,40 +118,19 @@ void UtworzKatalog(const std::string& katalog) {
 }
 
 std::vector<std::string> NazwyWKatalogu(const std::string& katalog) {
-    std::vector<std::string> nazwy;
-    DIR* strumien = opendir(katalog.c_str());
-    if (!strumien)
-        return nazwy;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (nazwa != "." && nazwa != "..")
-            nazwy.push_back(nazwa);
-    }
-    closedir(strumien);
-    return nazwy;
+    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return otwarty.Otwarty() ? NazwyWKataloguOtwartym(otwarty.Fd()) : std::vector<std::string>{};
 }
 
 namespace {
 
-// Empties the directory open as `katalog` and closes it. Every entry is
-// reached through its parent's descriptor and opened without following a
-// link, so a directory swapped for a link while it is being emptied (by
-// another user who may write into it, such as the database server's) leads
-// nowhere outside. A file needs no rights of its own to be unlinked.
-void OprozniajKatalog(int katalog) {
-    DIR* strumien = fdopendir(katalog);
-    if (!strumien) {
-        close(katalog);
-        return;
-    }
-    std::vector<std::string> nazwy;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (nazwa != "." && nazwa != "..")
-            nazwy.push_back(nazwa);
-    }
-    const int opis = dirfd(strumien);
-    for (const auto& nazwa : nazwy) {
+// Empties the directory open as `opis`. Every entry is reached through its
+// parent's descriptor and opened without following a link, so a directory
+// swapped for a link while it is being emptied (by another user who may write
+// into it, such as the database server's) leads nowhere outside. A file needs
+// no rights of its own to be unlinked.
+void OprozniajKatalog(int opis) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(opis)) {
         struct stat s{};
         if (fstatat(opis, nazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -160,23 +139,22 @@ void OprozniajKatalog(int katalog) {
             continue;
         }
         const int flagi = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int podkatalog = openat(opis, nazwa.c_str(), flagi);
-        if (podkatalog < 0 && errno == EACCES) {
+        TDeskryptor podkatalog(openat(opis, nazwa.c_str(), flagi));
+        if (!podkatalog.Otwarty() && errno == EACCES) {
             // Without read rights it cannot be listed; the open after the
             // change still refuses a link.
             fchmodat(opis, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-            podkatalog = openat(opis, nazwa.c_str(), flagi);
+            podkatalog = TDeskryptor(openat(opis, nazwa.c_str(), flagi));
         }
-        if (podkatalog >= 0) {
+        if (podkatalog.Otwarty()) {
             // Without write or search rights it cannot be emptied.
             struct stat otwarty{};
-            if (fstat(podkatalog, &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
-                fchmod(podkatalog, (otwarty.st_mode & 07777) | S_IRWXU);
-            OprozniajKatalog(podkatalog);
+            if (fstat(podkatalog.Fd(), &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
+                fchmod(podkatalog.Fd(), (otwarty.st_mode & 07777) | S_IRWXU);
+            OprozniajKatalog(podkatalog.Fd());
         }
         unlinkat(opis, nazwa.c_str(), AT_REMOVEDIR);
     }
-    closedir(strumien);
 }
 
 }  // namespace
@@ -185,9 +163,9 @@ void UsunZawartoscKatalogu(const std::string& katalog) {
     TKursorCzekania kursor(false, 0);
     if (katalog.empty())
         return;
-    const int opis = open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (opis >= 0)
-        OprozniajKatalog(opis);
+    const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (otwarty.Otwarty())
+        OprozniajKatalog(otwarty.Fd());
 }
 
 int64_t RozmiarPliku(const std::string& plik) {

@@ -203,23 +203,34 @@ int TNowyPlik::ZastapCel() {
 
 void UsunPozostawioneKopie(int katalog, const std::string& nazwaCelu) {
     const std::string przedrostek = nazwaCelu + kPrzyrostekRoboczy;
-    // fdopendir takes the descriptor it is given: a second one for the listing.
-    DIR* strumien = fdopendir(openat(katalog, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!strumien)
-        return;
-    std::vector<std::string> pozostawione;
-    while (const dirent* wpis = readdir(strumien)) {
-        const std::string nazwa = wpis->d_name;
-        if (nazwa.compare(0, przedrostek.size(), przedrostek) == 0)
-            pozostawione.push_back(nazwa);
-    }
-    closedir(strumien);
-    for (const auto& nazwa : pozostawione) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(katalog)) {
+        if (nazwa.compare(0, przedrostek.size(), przedrostek) != 0)
+            continue;
         struct stat stan{};
         // A link is removed as a link; a directory of that name is not ours.
         if (StanNazwy(katalog, nazwa, stan) == 0 && !S_ISDIR(stan.st_mode))
             unlinkat(katalog, nazwa.c_str(), 0);
     }
+}
+
+std::vector<std::string> NazwyWKataloguOtwartym(int katalog) {
+    std::vector<std::string> nazwy;
+    // fdopendir takes the descriptor it is given: a second one for the listing.
+    const int lista = openat(katalog, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lista < 0)
+        return nazwy;
+    DIR* strumien = fdopendir(lista);
+    if (!strumien) {
+        close(lista);
+        return nazwy;
+    }
+    while (const dirent* wpis = readdir(strumien)) {
+        const std::string nazwa = wpis->d_name;
+        if (nazwa != "." && nazwa != "..")
+            nazwy.push_back(nazwa);
+    }
+    closedir(strumien);
+    return nazwy;
 }
 
 }  // namespace ramvel

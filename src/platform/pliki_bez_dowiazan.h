@@ -93,4 +93,8 @@ private:
 // `katalog`, so that none is ever taken for a database.
 void UsunPozostawioneKopie(int katalog, const std::string& nazwaCelu);
 
+// The names in the directory open as `katalog` (the descriptor stays open),
+// "." and ".." left out; none when it cannot be read.
+std::vector<std::string> NazwyWKataloguOtwartym(int katalog);
+
 }  // namespace ramvel
