@@ -2,9 +2,6 @@
 
 #include <ibase.h>
 
-#include <chrono>
-#include <thread>
-
 #include "db/lokalizacja_bazy.h"
 #include "db/serwis.h"
 #include "files/kursor_czekania.h"
@@ -29,6 +26,14 @@ std::string ZadanieTrybuZapisu(const std::string& nazwaBazy, bool synchroniczny)
     return zadanie.Bajty();
 }
 
+std::string ZadanieBuforowStron(const std::string& nazwaBazy, uint32_t bufory) {
+    TBlokSerwisu zadanie;
+    zadanie.Bajt(isc_action_svc_properties);
+    zadanie.Tekst(isc_spb_dbname, nazwaBazy);
+    zadanie.Liczba(isc_spb_prp_page_buffers, static_cast<int32_t>(bufory));
+    return zadanie.Bajty();
+}
+
 void TkvConfigDb::UstawTrybZapisu(bool synchroniczny) {
     TLokalizacjaBazyFile ustawienia;
     ustawienia.Czytaj();
@@ -37,15 +42,7 @@ void TkvConfigDb::UstawTrybZapisu(bool synchroniczny) {
                                                       PlikBazy, ustawienia.RozszerzenieBazy);
     TKursorCzekania kursor;
     serwis.Uruchom(ZadanieTrybuZapisu(nazwa, synchroniczny));
-    const std::string pytanie(1, static_cast<char>(isc_info_svc_running));
-    for (;;) {
-        const std::string& odpowiedz = serwis.Zapytaj(pytanie);
-        if (static_cast<uint8_t>(odpowiedz[0]) != isc_info_svc_running)
-            throw EBlad(kZlaOdpowiedzSerwisu);
-        if (CzytajLiczbeLE(odpowiedz, 1, 4) != 1)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    CzekajNaKoniecUslugi(serwis);
     serwis.Odlacz();
 }
 

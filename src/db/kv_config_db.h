@@ -1,5 +1,7 @@
 #pragma once
-// A database property changed through the service manager: the write mode.
+// Database properties changed through the service manager: the write mode,
+// and the page buffers a restore leaves in the header.
+#include <cstdint>
 #include <string>
 
 namespace ramvel {
@@ -25,5 +27,9 @@ std::string NazwaBazyDoKonfiguracji(const std::string& katalog, const std::strin
 // The start request: isc_action_svc_properties, the database name, the write
 // mode item and isc_spb_prp_wm_sync or _async.
 std::string ZadanieTrybuZapisu(const std::string& nazwaBazy, bool synchroniczny);
+
+// The start request that sets the page buffers in the database header:
+// isc_action_svc_properties, the database name, isc_spb_prp_page_buffers.
+std::string ZadanieBuforowStron(const std::string& nazwaBazy, uint32_t bufory);
 
 }  // namespace ramvel

@@ -1,5 +1,7 @@
 #include "db/kv_restore.h"
 
+#include "db/bufory_odtwarzania.h"
+#include "db/kv_config_db.h"
 #include "db/kv_database.h"
 #include "db/lokalizacja_bazy.h"
 #include "db/po_odtworzeniu.h"
@@ -102,6 +104,8 @@ std::string ZadanieOdtworzenia(const TkvRestore& odtworzenie, const std::string&
         zadanie.Flaga(isc_spb_verbose);
     if (odtworzenie.RozmiarStrony > 0)
         zadanie.Liczba(isc_spb_res_page_size, odtworzenie.RozmiarStrony);
+    if (odtworzenie.BuforyOdtwarzania > 0)
+        zadanie.Liczba(isc_spb_res_buffers, odtworzenie.BuforyOdtwarzania);
     for (const auto& plik : PlikiKopii(odtworzenie))
         zadanie.Tekst(isc_spb_bkp_file, plik);
     for (const auto& plik : PlikiBazy(odtworzenie, rozszerzenieBazy)) {
@@ -138,12 +142,19 @@ void TkvRestore::Wykonaj() {
             if (OnLinia)
                 OnLinia(*this, LiniaJakoUtf8(linia.Tekst));
         }
+        if (Szczegolowo && !koniec.Zakonczone())
+            throw EBlad("Nie udało się odtworzyć bazy danych z pliku kopii " + ListaPlikow(PlikiKopii(*this)) +
+                        ": serwer przerwał odtwarzanie przed jego końcem, nie zgłaszając błędu. "
+                        "Plik kopii jest prawdopodobnie uszkodzony lub niepełny.");
+        // Before anything opens the database: its first attach would take
+        // the restore's cache from the header again.
+        const std::vector<std::string> plikiBazy = PlikiBazy(*this, ustawienia.RozszerzenieBazy);
+        if (BuforyOdtwarzania > 0 && !plikiBazy.empty()) {
+            serwis.Uruchom(ZadanieBuforowStron(plikiBazy.front(), BuforyStronBazy));
+            CzekajNaKoniecUslugi(serwis);
+        }
         serwis.Odlacz();
     }
-    if (Szczegolowo && !koniec.Zakonczone())
-        throw EBlad("Nie udało się odtworzyć bazy danych z pliku kopii " + ListaPlikow(PlikiKopii(*this)) +
-                    ": serwer przerwał odtwarzanie przed jego końcem, nie zgłaszając błędu. "
-                    "Plik kopii jest prawdopodobnie uszkodzony lub niepełny.");
 
     TkvDatabase baza;
     baza.Zdalna = ustawienia.Zdalna;
@@ -181,6 +192,10 @@ void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, 
     odtworzenie.ZachowajCienie = false;
     odtworzenie.UstawForcedWrites = false;
     odtworzenie.Szczegolowo = true;
+    if (const auto bufory = BuforyDlaKopii(PolaczSciezke(katalog, plikKopii), odtworzenie.RozmiarStrony)) {
+        odtworzenie.BuforyOdtwarzania = bufory->Podczas;
+        odtworzenie.BuforyStronBazy = bufory->WKopii;
+    }
     odtworzenie.OnLinia = std::move(onLinia);
     odtworzenie.Wykonaj();
 }

@@ -41,6 +41,11 @@ public:
     // NazwaKopii or NazwaBazy with the extension.
     std::string PlikKopii;
     std::string PlikBazy;
+    // The page cache of the restore itself (0: the server's default). The
+    // server writes it into the new database's header as well; the header
+    // then gets BuforyStronBazy, what a restore without it would have left.
+    int32_t BuforyOdtwarzania = 0;
+    uint32_t BuforyStronBazy = 0;
 
     // Reads baza.set, runs the restore on the server and passes its output on,
     // then opens the new database once for the follow-up. Raises the client's
@@ -78,7 +83,8 @@ private:
 
 // What the restore sequence needs: `katalog`/`plikKopii` becomes
 // `katalog`/`plikBazy`, replacing a file of that name, with the server's
-// lines passed to `onLinia`.
+// lines passed to `onLinia`; a large backup whose head says what cache its
+// database had is restored with a larger one (BuforyDlaKopii).
 void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
                       TkvRestore::TZdarzenieLinii onLinia);
 

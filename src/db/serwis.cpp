@@ -1,6 +1,8 @@
 #include "db/serwis.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "db/blad_firebird.h"
 #include "db/lokalizacja_bazy.h"
@@ -125,6 +127,18 @@ uint32_t CzytajLiczbeLE(const std::string& bajty, size_t pozycja, size_t dlugosc
     for (size_t i = 0; i < dlugosc; ++i)
         wartosc |= static_cast<uint32_t>(static_cast<uint8_t>(bajty[pozycja + i])) << (8 * i);
     return wartosc;
+}
+
+void CzekajNaKoniecUslugi(TPolaczenieSerwisu& serwis) {
+    const std::string pytanie(1, static_cast<char>(isc_info_svc_running));
+    for (;;) {
+        const std::string& odpowiedz = serwis.Zapytaj(pytanie);
+        if (static_cast<uint8_t>(odpowiedz[0]) != isc_info_svc_running)
+            throw EBlad(kZlaOdpowiedzSerwisu);
+        if (CzytajLiczbeLE(odpowiedz, 1, 4) != 1)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 TLiniaSerwisu CzytajLinieSerwisu(const std::string& odpowiedz) {

@@ -66,6 +66,10 @@ private:
     std::string FOdpowiedz;
 };
 
+// Polls `serwis` (isc_info_svc_running) until the action started on it ends;
+// the action's failure comes as the query's EBladFirebird.
+void CzekajNaKoniecUslugi(TPolaczenieSerwisu& serwis);
+
 // The answer to one isc_info_svc_line query. Format notes: it must be the item
 // 62, a 16-bit little-endian length L, L bytes and isc_info_end; L = 0 means
 // the service has no more output. Any other shape raises EBlad.

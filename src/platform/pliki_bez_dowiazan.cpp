@@ -37,6 +37,23 @@ bool LosowyPrzyrostek(std::string& przyrostek) {
 
 }  // namespace
 
+bool CzytajPoczatek(int plik, size_t ile, std::string& bajty) {
+    bajty.assign(ile, '\0');
+    size_t mamy = 0;
+    while (mamy < ile) {
+        const ssize_t n = pread(plik, bajty.data() + mamy, ile - mamy, static_cast<off_t>(mamy));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        mamy += static_cast<size_t>(n);
+    }
+    bajty.resize(mamy);
+    return true;
+}
+
 TDeskryptor& TDeskryptor::operator=(TDeskryptor&& inny) noexcept {
     if (this != &inny) {
         Zamknij();

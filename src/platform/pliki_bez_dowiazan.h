@@ -33,6 +33,10 @@ private:
     int FFd;
 };
 
+// Up to `ile` bytes from the start of the open file `plik`, fewer at its end;
+// false (errno set) when a read fails.
+bool CzytajPoczatek(int plik, size_t ile, std::string& bajty);
+
 // The directory the caller names; links on that path are the caller's choice.
 // Sets errno and returns a closed descriptor on failure.
 TDeskryptor OtworzKatalog(const std::string& katalog);

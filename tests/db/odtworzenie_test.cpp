@@ -6,8 +6,10 @@
 
 #include <clocale>
 #include <filesystem>
+#include <regex>
 
 #include "db/blad_firebird.h"
+#include "db/bufory_odtwarzania.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
 #include "db/kv_query.h"
@@ -192,6 +194,46 @@ TEST_F(Odtwarzanie, UsunBlokadyIForcedWrites) {
     konfiguracja.PlikBazy = "FIRMA";
     konfiguracja.UstawTrybZapisu(false);
     EXPECT_EQ(Wiersze("FIRMA.gdb", "select mon$forced_writes from mon$database"), std::vector<std::string>{"0"});
+}
+
+// The page buffers in a database header, as the server's statistics print them.
+uint32_t BuforyWNaglowku(const std::string& baza) {
+    const auto wynik = testy::UruchomNarzedzie(
+        {"fbsvcmgr", "localhost:service_mgr", "action_db_stats", "dbname", baza, "sts_hdr_pages"});
+    std::smatch dopasowanie;
+    if (wynik.Kod != 0 || !std::regex_search(wynik.Wyjscie, dopasowanie, std::regex("Page buffers\\s+(\\d+)")))
+        throw std::runtime_error("fbsvcmgr: " + wynik.Wyjscie);
+    return static_cast<uint32_t>(std::stoul(dopasowanie[1]));
+}
+
+// A restore with a larger cache than the backup's database had: the header
+// ends with the backup's own value, read from its head, whether the server's
+// default (0) or one of its own.
+TEST_F(Odtwarzanie, BuforyStronPoOdtworzeniuJakWKopii) {
+    for (const uint32_t bufory : {0u, 3000u}) {
+        SCOPED_TRACE(bufory);
+        testy::Ponawiaj([&] {
+            TBazaTestowa zrodlo(FKatalog / "FIRMA.zrodlo.gdb", 3, kTabeleFirmy);
+            const auto ustawienie = testy::UruchomNarzedzie({"fbsvcmgr", "localhost:service_mgr", "action_properties",
+                                                             "dbname", zrodlo.Sciezka(), "prp_page_buffers",
+                                                             std::to_string(bufory)});
+            if (ustawienie.Kod != 0)
+                throw std::runtime_error("fbsvcmgr: " + ustawienie.Wyjscie);
+            testy::ZrobKopieGbak(zrodlo.Sciezka(), FKatalog / "FIRMA.gbk");
+        });
+        const auto wKopii = BuforyStronWKopii(testy::CzytajPlik(FKatalog / "FIRMA.gbk"));
+        ASSERT_EQ(wKopii, bufory);
+        TkvRestore r;
+        r.NazwaKopii = r.NazwaBazy = "FIRMA";
+        r.KatalogKopii = r.KatalogBazy = FKatalog.Sciezka();
+        r.IloscPlikowKopii = 1;
+        r.Zastap = r.Szczegolowo = true;
+        r.BuforyOdtwarzania = 6000;
+        r.BuforyStronBazy = *wKopii;
+        r.Wykonaj();
+        EXPECT_EQ(BuforyWNaglowku(FKatalog / "FIRMA.gdb"), bufory);
+        EXPECT_EQ(Wiersze("FIRMA.gdb", "select count(*) from BLOKADA"), std::vector<std::string>{"2"});
+    }
 }
 
 TEST_F(Odtwarzanie, ZmianaTrybuZapisuBrakujacegoPlikuToBlad) {
