@@ -2,10 +2,13 @@
 // and how large a cache a backup of a given size is restored with.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
 #include "db/bufory_odtwarzania.h"
+#include "wspolne/testy.h"
 
 namespace ramvel {
 namespace {
@@ -89,6 +92,27 @@ TEST(BuforyDoOdtwarzania, RozmiarKopiiStronaIPamiec) {
     for (const auto& p : przypadki)
         EXPECT_EQ(BuforyDoOdtwarzania(p.kopia, p.strona, p.pamiec), p.bufory)
             << p.kopia / MB << " MB, strona " << p.strona << ", pamięć " << p.pamiec / MB << " MB";
+}
+
+// The file behind it: a large backup gets a cache and its own value; a small
+// one, a head not understood, a link or a directory keep the default cache.
+TEST(BuforyDlaKopii, PlikKopii) {
+    testy::TKatalogTymczasowy katalog;
+    const auto plik = [&](const std::string& nazwa, const std::string& glowa, off_t rozmiar) {
+        testy::ZapiszPlik(katalog / nazwa, glowa);
+        EXPECT_EQ(truncate((katalog / nazwa).c_str(), rozmiar), 0);
+        return katalog / nazwa;
+    };
+    const std::string duza = plik("DUZA.gbk", Kopia(Atrybut(13, LE32(3000))), 100 << 20);
+    const auto bufory = BuforyDlaKopii(duza, 8192);
+    ASSERT_TRUE(bufory.has_value());
+    EXPECT_GE(bufory->Podczas, 4096);
+    EXPECT_EQ(bufory->WKopii, 3000u);
+
+    ASSERT_EQ(symlink(duza.c_str(), (katalog / "LINK.gbk").c_str()), 0);
+    for (const std::string& inna : {plik("MALA.gbk", Kopia(""), 1 << 20), plik("OBCA.gbk", "PK\x03\x04", 100 << 20),
+                                    katalog / "LINK.gbk", katalog.Sciezka(), katalog / "BRAK.gbk"})
+        EXPECT_FALSE(BuforyDlaKopii(inna, 8192).has_value()) << inna;
 }
 
 }  // namespace
