@@ -10,6 +10,9 @@
 #   bsdtar -xf HURTOWNIA.zip  (KVR: ramvel-archiwum rozpakuj HURTOWNIA.KVP)
 #   gbak -c -se localhost:service_mgr HURTOWNIA.gbk HURTOWNIA.fdb
 #   cp HURTOWNIA.fdb BAZA/
+# and, to show where the difference comes from, by the same pipeline with the
+# page cache Ramvel chooses for this backup (gbak -bu N, then the header's page
+# buffers set back to 0 with fbsvcmgr, as Ramvel does)
 # in turns, several times (RAMVEL_BENCH_POWTORZEN, 3). Printed: each side's
 # median, the ratio of the medians, and the medians of the phases: unpack,
 # restore, copy, rest. Ramvel's phases are read off the file system while it
@@ -111,19 +114,31 @@ przez_ramvel() {
     'BEGIN { printf "%.3f %.3f %.3f %.3f %.3f\n", k - s, b - a, c - b, d - c, (a - s) + (k - d) }'
 }
 
-# The same by hand; prints "total unpack restore copy rest".
+# The same by hand; prints "total unpack restore copy rest". A second
+# argument, a number of pages, restores with that cache and then sets the
+# header back (its time counts as rest).
 recznie_() {
-  local rodzaj=$1 t1 t2 t3
+  local rodzaj=$1 bufory=${2:-} t1 t2 t3 t4=0
   if [[ "$rodzaj" == zip ]]; then
     t1=$(czas bsdtar -xf "$zip_kopii" -C "$recznie") || return 1
   else
     t1=$(czas "$archiwum" rozpakuj "$kvr_kopii" "$recznie") || return 1
   fi
-  t2=$(czas gbak -c -se localhost:service_mgr "$recznie/$klucz.gbk" "$recznie/$klucz.fdb") || return 1
+  if [[ -n "$bufory" ]]; then
+    t2=$(czas gbak -c -bu "$bufory" -se localhost:service_mgr "$recznie/$klucz.gbk" "$recznie/$klucz.fdb") || return 1
+    t4=$(czas fbsvcmgr localhost:service_mgr action_properties dbname "$recznie/$klucz.fdb" prp_page_buffers 0) || return 1
+  else
+    t2=$(czas gbak -c -se localhost:service_mgr "$recznie/$klucz.gbk" "$recznie/$klucz.fdb") || return 1
+  fi
   t3=$(czas cp "$recznie/$klucz.fdb" "$baza") || return 1
   rm -rf "${recznie:?}"/*
-  awk -v a="$t1" -v b="$t2" -v c="$t3" 'BEGIN { printf "%.3f %.3f %.3f %.3f %.3f\n", a + b + c, a, b, c, 0 }'
+  awk -v a="$t1" -v b="$t2" -v c="$t3" -v d="$t4" 'BEGIN { printf "%.3f %.3f %.3f %.3f %.3f\n", a + b + c + d, a, b, c, d }'
 }
+
+# The cache Ramvel takes for this backup: twice its size in 8 KB pages, at most
+# 50,000 (the machine's memory is no limit for a backup of this size).
+bufory_ramvela=$(( $(stat -c %s "$zrodlo/BENCH.gbk") / 8192 * 2 ))
+(( bufory_ramvela > 50000 )) && bufory_ramvela=50000
 
 przed_tura() {
   rm -f "$baza" "$baza.ramvel-kopia"
@@ -141,6 +156,8 @@ for ((i = 1; i <= powtorzen; i++)); do
     [[ -z "$(ls -A "$robocze")" ]] || echo "bench: w Temp/Baza zostały pliki po przebiegu Ramvela" >&2
     przed_tura
     wyniki[reczne_$rodzaj]+="$(recznie_ "$rodzaj")"$'\n'
+    przed_tura
+    wyniki[buforami_$rodzaj]+="$(recznie_ "$rodzaj" "$bufory_ramvela")"$'\n'
     printf 'bench: runda %d %s: Ramvel %s s, ręcznie %s s\n' "$i" "$rodzaj" \
       "$(tail -n 2 <<<"${wyniki[ramvel_$rodzaj]}" | head -n 1 | cut -d' ' -f1)" \
       "$(tail -n 2 <<<"${wyniki[reczne_$rodzaj]}" | head -n 1 | cut -d' ' -f1)"
@@ -151,13 +168,16 @@ przed_tura
 # The median of column $2 of the lines in $1.
 kolumna() { mediana $(awk -v k="$2" 'NF { print $k }' <<<"$1"); }
 echo
+echo "(buforami: ręcznie z gbak -bu $bufory_ramvela i fbsvcmgr prp_page_buffers 0)"
 printf '%-4s %-8s %9s %13s %13s %9s %9s\n' "" "" "razem [s]" "rozpakowanie" "odtwarzanie" "kopia" "reszta"
 for rodzaj in zip kvr; do
-  for strona in ramvel reczne; do
+  for strona in ramvel reczne buforami; do
     w="${wyniki[${strona}_$rodzaj]}"
     printf '%-4s %-8s %9.2f %13.2f %13.2f %9.2f %9.2f\n' "$rodzaj" "$strona" "$(kolumna "$w" 1)" "$(kolumna "$w" 2)" \
       "$(kolumna "$w" 3)" "$(kolumna "$w" 4)" "$(kolumna "$w" 5)"
   done
   printf '%-4s stosunek Ramvel / ręcznie (mediany): %.3f\n' "$rodzaj" \
     "$(awk -v r="$(kolumna "${wyniki[ramvel_$rodzaj]}" 1)" -v m="$(kolumna "${wyniki[reczne_$rodzaj]}" 1)" 'BEGIN { print r / m }')"
+  printf '%-4s stosunek Ramvel / ręcznie z tymi buforami (mediany): %.3f\n' "$rodzaj" \
+    "$(awk -v r="$(kolumna "${wyniki[ramvel_$rodzaj]}" 1)" -v m="$(kolumna "${wyniki[buforami_$rodzaj]}" 1)" 'BEGIN { print r / m }')"
 done
