@@ -12,6 +12,7 @@
 
 #include "files/sciezki.h"
 #include "platform/bledy.h"
+#include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 
@@ -30,24 +31,9 @@ bool MaPostacHasla(const std::string& haslo) {
     return true;
 }
 
-class TDeskryptor {
-public:
-    explicit TDeskryptor(int fd) : FFd(fd) {}
-    ~TDeskryptor() {
-        if (FFd >= 0)
-            close(FFd);
-    }
-    TDeskryptor(const TDeskryptor&) = delete;
-    TDeskryptor& operator=(const TDeskryptor&) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
-
 std::string HasloZPliku(const std::string& plik) {
-    TDeskryptor fd(open(plik.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.Fd() < 0) {
+    const TDeskryptor fd(open(plik.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.Otwarty()) {
         if (errno == ENOENT)
             throw EBlad(std::string("Brak hasła użytkownika bazy danych ") + kUzytkownikBazy +
                         ": ustaw zmienną " + kZmiennaHaslaBazy + " albo utwórz plik " + plik +
@@ -62,21 +48,12 @@ std::string HasloZPliku(const std::string& plik) {
     if (opis.st_mode & (S_IRGRP | S_IROTH | S_IWGRP | S_IWOTH))
         throw EBlad("Plik " + plik + " z hasłem bazy danych mogą czytać lub zmieniać inni użytkownicy. "
                     "Ustaw prawa tylko dla właściciela: chmod 600 " + plik);
-    char bufor[kNajdluzszyPlikHasla + 1];
-    size_t przeczytane = 0;
-    while (przeczytane < sizeof bufor) {
-        const ssize_t n = read(fd.Fd(), bufor + przeczytane, sizeof bufor - przeczytane);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());
-        if (n == 0)
-            break;
-        przeczytane += static_cast<size_t>(n);
-    }
-    if (przeczytane > kNajdluzszyPlikHasla)
+    std::string bajty;
+    if (!CzytajPoczatek(fd.Fd(), kNajdluzszyPlikHasla + 1, bajty))
+        throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());
+    if (bajty.size() > kNajdluzszyPlikHasla)
         throw EBlad("Plik " + plik + " nie zawiera hasła bazy danych (dziesięciu cyfr szesnastkowych).");
-    const std::string haslo = Przytnij(std::string_view(bufor, przeczytane), kSpacjeTabulatoryIKonceLinii);
+    const std::string haslo = Przytnij(bajty, kSpacjeTabulatoryIKonceLinii);
     if (!MaPostacHasla(haslo))
         throw EBlad("Plik " + plik + " nie zawiera hasła bazy danych (dziesięciu cyfr szesnastkowych).");
     return haslo;
