@@ -10,8 +10,8 @@
 #include <exception>
 
 #include "files/sciezki.h"
-#include "files/teksty.h"
 #include "platform/srodowisko.h"
+#include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
 
 namespace ramvel {

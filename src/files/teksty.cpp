@@ -115,11 +115,4 @@ int TekstNaLiczbe(const std::string& tekst) {
     return (ec == std::errc() && ptr == koniec) ? wynik : 0;
 }
 
-std::string WJednejLinii(std::string tekst) {
-    for (char& znak : tekst)
-        if (static_cast<unsigned char>(znak) < 0x20 || znak == 0x7f)
-            znak = ' ';
-    return tekst;
-}
-
 }  // namespace ramvel

@@ -21,8 +21,5 @@ int ZamienWszystko(const std::string& szukany, const std::string& nowy, std::str
 std::string ZamienWszystkoKopia(const std::string& szukany, const std::string& nowy, std::string tekst);
 // A decimal integer with an optional sign; 0 for anything else.
 int TekstNaLiczbe(const std::string& tekst);
-// The text for one line of a log or a table: every control character (tabs
-// and line ends included) becomes a blank.
-std::string WJednejLinii(std::string tekst);
 
 }  // namespace ramvel

@@ -60,4 +60,11 @@ size_t LiczbaZnakowUtf8(std::string_view tekst, TLiczenieZnakow liczenie) {
     return znakow;
 }
 
+std::string WJednejLinii(std::string tekst) {
+    for (char& znak : tekst)
+        if (static_cast<unsigned char>(znak) < 0x20 || znak == 0x7f)
+            znak = ' ';
+    return tekst;
+}
+
 }  // namespace ramvel

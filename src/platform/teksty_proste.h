@@ -57,4 +57,8 @@ enum class TLiczenieZnakow {
 };
 size_t LiczbaZnakowUtf8(std::string_view tekst, TLiczenieZnakow liczenie);
 
+// The text for one line of a log, a table or a status line: every control
+// character (tabs and line ends included) becomes a blank.
+std::string WJednejLinii(std::string tekst);
+
 }  // namespace ramvel

@@ -32,10 +32,7 @@ std::string PoczatekTekstu(const std::string& tekst, size_t ile) {
 
 // Line ends and tabs in a server's progress line would break the status line.
 std::string JednaLinia(const std::string& tekst) {
-    std::string wynik;
-    for (char c : tekst)
-        wynik += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    return Przytnij(wynik, kSpacje, TKoncePrzycinania::TylkoKoniec);
+    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
 }
 
 class TPostepKonsoli : public IPostep {
