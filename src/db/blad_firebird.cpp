@@ -21,6 +21,11 @@ void DopiszLinie(std::string& wynik, std::string linia) {
     wynik += "\r\n";
 }
 
+// One code as the list below holds it: its decimal text between blanks.
+// Appended rather than added to a literal, which GCC 12 misreads as an
+// overlapping copy (-Wrestrict) in optimised builds.
+std::string KodWLiscie(int32_t kod) { return std::string(1, ' ').append(std::to_string(kod)).append(1, ' '); }
+
 // The error codes of a vector, each as its decimal text between blanks.
 std::string KodyWektora(const ISC_STATUS* status) {
     std::string kody = " ";
@@ -67,11 +72,9 @@ EBladFirebird::EBladFirebird(const ISC_STATUS* status)
       FKody(KodyWektora(status)) {}
 
 EBladFirebird::EBladFirebird(const std::string& tresc, int32_t kodSQL, int32_t kodBledu)
-    : EBlad(tresc), KodSQL(kodSQL), KodBledu(kodBledu), FKody(" " + std::to_string(kodBledu) + " ") {}
+    : EBlad(tresc), KodSQL(kodSQL), KodBledu(kodBledu), FKody(KodWLiscie(kodBledu)) {}
 
-bool EBladFirebird::ZawieraKod(int32_t kod) const {
-    return FKody.find(" " + std::to_string(kod) + " ") != std::string::npos;
-}
+bool EBladFirebird::ZawieraKod(int32_t kod) const { return FKody.find(KodWLiscie(kod)) != std::string::npos; }
 
 void SprawdzStatus(const ISC_STATUS* status) {
     if (status[0] == 1 && status[1] != 0)

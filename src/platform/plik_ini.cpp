@@ -133,7 +133,10 @@ std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja,
         std::string wynik = bajty;
         if (!wynik.empty() && wynik.back() != '\n' && wynik.back() != '\r')
             wynik += koniecLinii;
-        wynik += "[" + Utf8NaCp1250(sekcja).value_or(sekcja) + "]" + koniecLinii + nowaLinia + koniecLinii;
+        // Appended piece by piece: GCC 12 misreads "[" + a string as an
+        // overlapping copy (-Wrestrict) in optimised builds.
+        wynik.append("[").append(Utf8NaCp1250(sekcja).value_or(sekcja)).append("]");
+        wynik.append(koniecLinii).append(nowaLinia).append(koniecLinii);
         return wynik;
     }
     for (size_t i = zakres->Naglowek + 1; i < zakres->Koniec; ++i) {
