@@ -529,8 +529,8 @@ TEST_F(Paker, NazwyWychodzacePozaKatalogSaOdrzucane) {
     fs::create_directories(Cel);
     std::string linie;
     for (size_t i = 0; i < nazwy.size(); ++i)
-        linie += (i ? "\n" : "") + std::string("00") + std::to_string(i) + " - Plik : \"" + nazwy[i] +
-                 "\" nie został zdekompresowany, bo jego nazwa wskazuje miejsce poza katalogiem docelowym.";
+        linie.append(i ? "\n" : "").append("00").append(std::to_string(i)).append(" - Plik : \"").append(nazwy[i])
+            .append("\" nie został zdekompresowany, bo jego nazwa wskazuje miejsce poza katalogiem docelowym.");
     Skrypt.Oczekuj("Błędy - Komunikaty", linie, "Zamknij");
     Tpaker paker;
     EXPECT_FALSE(paker.Dekompresuj("+o+y-w", archiwum, Cel, ""));

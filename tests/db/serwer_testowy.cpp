@@ -187,7 +187,7 @@ std::vector<std::string> WierszeZapytania(TkvDatabase& baza, const std::string& 
     for (; !q.Eof(); q.Nastepny()) {
         std::string wiersz;
         for (size_t i = 0; i < q.LiczbaPol(); ++i)
-            wiersz += (i ? "|" : "") + q.Pole(i).JakoTekst();
+            wiersz.append(i ? "|" : "").append(q.Pole(i).JakoTekst());
         wynik.push_back(wiersz);
     }
     q.Zamknij();

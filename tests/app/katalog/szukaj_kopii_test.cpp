@@ -87,7 +87,7 @@ TEST(SzukajWKatalogu, KluczKtoryNieJestNazwaPlikuNieJestPokazywany) {
     ZapiszKopie(katalog.Sciezka(), "NOWA", "PIEKARNIA.NOWA", "2008-10-10 9:05");
     const char* const wrogie[] = {"../x/ESC", "..", ".", "", "C:FIRMA", "a\\b", "TAB\tX"};
     for (size_t i = 0; i < std::size(wrogie); ++i)
-        ZapiszKopie(katalog.Sciezka(), "W" + std::to_string(i), wrogie[i], "2008-10-10 9:05");
+        ZapiszKopie(katalog.Sciezka(), std::string("W").append(std::to_string(i)), wrogie[i], "2008-10-10 9:05");
     TListaFirm lista;
     SzukajWKatalogu(katalog.Sciezka(), lista);
     EXPECT_THAT(Zawartosc(lista), ElementsAre("FIRMA: FIRMA.aaa", "PIEKARNIA.NOWA: NOWA.aaa"));

@@ -49,7 +49,7 @@ std::string Slownikowy(size_t dlugosc) {
     while (wynik.size() < dlugosc) {
         x = x * 1103515245u + 12345u;
         const unsigned slowo = (x >> 8) % (50 + static_cast<unsigned>(wynik.size() / 200));
-        wynik += "w" + std::to_string(slowo * 7919 % 100003) + (slowo % 5 ? " " : ".\r\n");
+        wynik.append("w").append(std::to_string(slowo * 7919 % 100003)).append(slowo % 5 ? " " : ".\r\n");
     }
     wynik.resize(dlugosc);
     return wynik;
