@@ -12,7 +12,8 @@
 #   cp HURTOWNIA.fdb BAZA/
 # and, to show where the difference comes from, by the same pipeline with the
 # page cache Ramvel chooses for this backup (gbak -bu N, then the header's page
-# buffers set back to 0 with fbsvcmgr, as Ramvel does)
+# buffers set back with fbsvcmgr to 0, the value this backup carries, as
+# Ramvel sets back the backup's own value)
 # in turns, several times (RAMVEL_BENCH_POWTORZEN, 3). Printed: each side's
 # median, the ratio of the medians, and the medians of the phases: unpack,
 # restore, copy, rest. Ramvel's phases are read off the file system while it
@@ -135,10 +136,14 @@ recznie_() {
   awk -v a="$t1" -v b="$t2" -v c="$t3" -v d="$t4" 'BEGIN { printf "%.3f %.3f %.3f %.3f %.3f\n", a + b + c + d, a, b, c, d }'
 }
 
-# The cache Ramvel takes for this backup: twice its size in 8 KB pages, at most
-# 50,000 (the machine's memory is no limit for a backup of this size).
+# The cache Ramvel takes for this backup, by its rules: twice the backup's size
+# in 8 KB pages, at most 50,000 pages, 512 MB and an eighth of the memory; below
+# 4096 pages it keeps the server's default, and so does this row.
 bufory_ramvela=$(( $(stat -c %s "$zrodlo/BENCH.gbk") / 8192 * 2 ))
-(( bufory_ramvela > 50000 )) && bufory_ramvela=50000
+for limit in 50000 $(( 512 * 1024 * 1024 / 8192 )) $(( $(getconf _PHYS_PAGES) * $(getconf PAGESIZE) / 8 / 8192 )); do
+  (( bufory_ramvela > limit )) && bufory_ramvela=$limit
+done
+(( bufory_ramvela < 4096 )) && bufory_ramvela=""
 
 przed_tura() {
   rm -f "$baza" "$baza.ramvel-kopia"
@@ -151,13 +156,20 @@ for ((i = 1; i <= powtorzen; i++)); do
   for rodzaj in zip kvr; do
     numer=1
     [[ "$rodzaj" == kvr ]] && numer=2
-    przed_tura
-    wyniki[ramvel_$rodzaj]+="$(przez_ramvel "$numer")"$'\n'
-    [[ -z "$(ls -A "$robocze")" ]] || echo "bench: w Temp/Baza zostały pliki po przebiegu Ramvela" >&2
-    przed_tura
-    wyniki[reczne_$rodzaj]+="$(recznie_ "$rodzaj")"$'\n'
-    przed_tura
-    wyniki[buforami_$rodzaj]+="$(recznie_ "$rodzaj" "$bufory_ramvela")"$'\n'
+    # Every other round the other way round, so that no side always comes first.
+    strony=(ramvel reczne buforami)
+    ((i % 2 == 0)) && strony=(buforami reczne ramvel)
+    for strona in "${strony[@]}"; do
+      przed_tura
+      case $strona in
+        ramvel)
+          wyniki[ramvel_$rodzaj]+="$(przez_ramvel "$numer")"$'\n'
+          [[ -z "$(ls -A "$robocze")" ]] || echo "bench: w Temp/Baza zostały pliki po przebiegu Ramvela" >&2
+          ;;
+        reczne) wyniki[reczne_$rodzaj]+="$(recznie_ "$rodzaj")"$'\n' ;;
+        buforami) wyniki[buforami_$rodzaj]+="$(recznie_ "$rodzaj" "$bufory_ramvela")"$'\n' ;;
+      esac
+    done
     printf 'bench: runda %d %s: Ramvel %s s, ręcznie %s s\n' "$i" "$rodzaj" \
       "$(tail -n 2 <<<"${wyniki[ramvel_$rodzaj]}" | head -n 1 | cut -d' ' -f1)" \
       "$(tail -n 2 <<<"${wyniki[reczne_$rodzaj]}" | head -n 1 | cut -d' ' -f1)"
@@ -168,7 +180,7 @@ przed_tura
 # The median of column $2 of the lines in $1.
 kolumna() { mediana $(awk -v k="$2" 'NF { print $k }' <<<"$1"); }
 echo
-echo "(buforami: ręcznie z gbak -bu $bufory_ramvela i fbsvcmgr prp_page_buffers 0)"
+echo "(buforami: ręcznie z gbak -bu ${bufory_ramvela:-[domyślne serwera]} i fbsvcmgr prp_page_buffers 0)"
 printf '%-4s %-8s %9s %13s %13s %9s %9s\n' "" "" "razem [s]" "rozpakowanie" "odtwarzanie" "kopia" "reszta"
 for rodzaj in zip kvr; do
   for strona in ramvel reczne buforami; do

@@ -16,6 +16,7 @@ constexpr uint8_t kRekordBazy = 1;
 constexpr uint8_t kRekordFizyczny = 14;
 constexpr uint8_t kKoniecAtrybutow = 0;
 constexpr uint8_t kBuforyStron = 13;
+constexpr uint8_t kTylkoDoOdczytu = 15;
 // The backup record's items known here: date, format, system, compression,
 // portable format, block size, database name, volume. The later ones (key,
 // compression of the whole stream, hash, encryption) mean a backup this reader
@@ -84,13 +85,16 @@ std::optional<uint32_t> BuforyStronWKopii(std::string_view poczatek) {
         return std::nullopt;
     uint32_t bufory = 0;
     const bool fizyczny = czytnik.Rekord(kRekordFizyczny, [&bufory](uint8_t pozycja, std::string_view wartosc) {
-        if (pozycja != kBuforyStron)
+        if (pozycja != kBuforyStron && pozycja != kTylkoDoOdczytu)
             return true;
         if (wartosc.empty() || wartosc.size() > 4)
             return false;
-        bufory = 0;
+        uint32_t liczba = 0;
         for (size_t i = 0; i < wartosc.size(); ++i)
-            bufory |= static_cast<uint32_t>(static_cast<uint8_t>(wartosc[i])) << (8 * i);
+            liczba |= static_cast<uint32_t>(static_cast<uint8_t>(wartosc[i])) << (8 * i);
+        if (pozycja == kTylkoDoOdczytu)
+            return liczba == 0;
+        bufory = liczba;
         return true;
     });
     // The logical record must follow, or the record above was read out of step.

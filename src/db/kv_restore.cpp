@@ -1,5 +1,6 @@
 #include "db/kv_restore.h"
 
+#include "db/blad_firebird.h"
 #include "db/bufory_odtwarzania.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
@@ -128,6 +129,9 @@ void TkvRestore::Wykonaj() {
     ustawienia.Czytaj();
     if (KatalogBazy.empty())
         KatalogBazy = ustawienia.KatalogBazy;
+    // The cache takes the server's memory, and only a local server's is known.
+    if (ustawienia.Zdalna)
+        BuforyOdtwarzania = 0;
 
     TKoniecOdtwarzania koniec;
     {
@@ -150,8 +154,16 @@ void TkvRestore::Wykonaj() {
         // the restore's cache from the header again.
         const std::vector<std::string> plikiBazy = PlikiBazy(*this, ustawienia.RozszerzenieBazy);
         if (BuforyOdtwarzania > 0 && !plikiBazy.empty()) {
-            serwis.Uruchom(ZadanieBuforowStron(plikiBazy.front(), BuforyStronBazy));
-            CzekajNaKoniecUslugi(serwis);
+            try {
+                serwis.Uruchom(ZadanieBuforowStron(plikiBazy.front(), BuforyStronBazy));
+                CzekajNaKoniecUslugi(serwis);
+            } catch (const EBladFirebird& blad) {
+                throw EBladFirebird("Baza danych " + plikiBazy.front() +
+                                        " została odtworzona, ale nie udało się przywrócić w niej liczby buforów "
+                                        "stron zapisanej w kopii (" + std::to_string(BuforyStronBazy) + "). Błąd: " +
+                                        blad.what(),
+                                    blad.KodSQL, blad.KodBledu);
+            }
         }
         serwis.Odlacz();
     }
@@ -180,8 +192,8 @@ void TkvRestore::Wykonaj() {
     baza.Connected(false);
 }
 
-void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
-                      TkvRestore::TZdarzenieLinii onLinia) {
+TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& plikKopii,
+                                const std::string& plikBazy) {
     TkvRestore odtworzenie;
     odtworzenie.PlikKopii = plikKopii;
     odtworzenie.PlikBazy = plikBazy;
@@ -196,6 +208,12 @@ void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, 
         odtworzenie.BuforyOdtwarzania = bufory->Podczas;
         odtworzenie.BuforyStronBazy = bufory->WKopii;
     }
+    return odtworzenie;
+}
+
+void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
+                      TkvRestore::TZdarzenieLinii onLinia) {
+    TkvRestore odtworzenie = OdtworzenieKopiiBazy(katalog, plikKopii, plikBazy);
     odtworzenie.OnLinia = std::move(onLinia);
     odtworzenie.Wykonaj();
 }

@@ -41,9 +41,10 @@ public:
     // NazwaKopii or NazwaBazy with the extension.
     std::string PlikKopii;
     std::string PlikBazy;
-    // The page cache of the restore itself (0: the server's default). The
-    // server writes it into the new database's header as well; the header
-    // then gets BuforyStronBazy, what a restore without it would have left.
+    // The page cache of the restore itself (0: the server's default; a
+    // remote server always gets its default). The server writes it into the
+    // new database's header as well; the header then gets BuforyStronBazy,
+    // what a restore without it would have left.
     int32_t BuforyOdtwarzania = 0;
     uint32_t BuforyStronBazy = 0;
 
@@ -80,6 +81,12 @@ public:
 private:
     bool FZakonczone = false;
 };
+
+// The restore sequence's settings for `katalog`/`plikKopii` into
+// `katalog`/`plikBazy`, replacing a file of that name, with the cache
+// BuforyDlaKopii gives for that backup.
+TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& plikKopii,
+                                const std::string& plikBazy);
 
 // What the restore sequence needs: `katalog`/`plikKopii` becomes
 // `katalog`/`plikBazy`, replacing a file of that name, with the server's

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "db/bufory_odtwarzania.h"
+#include "db/kv_restore.h"
 #include "wspolne/testy.h"
 
 namespace ramvel {
@@ -46,6 +47,8 @@ TEST(BuforyStronWKopii, GlowyKopii) {
         {"bufory zapisane", Kopia(Atrybut(13, LE32(3000))), 3000},
         {"bez buforów: domyślne serwera", Kopia(""), 0},
         {"liczba jednobajtowa", Kopia(Atrybut(13, "\x50")), 0x50},
+        {"baza do zapisu", Kopia(Atrybut(13, LE32(3000)) + Atrybut(15, LE32(0))), 3000},
+        {"baza tylko do odczytu", Kopia(Atrybut(13, LE32(3000)) + Atrybut(15, LE32(1))), std::nullopt},
         {"bufory puste", Kopia(Atrybut(13, "")), std::nullopt},
         {"bufory na pięciu bajtach", Kopia(Atrybut(13, LE32(3000) + "\x00"s)), std::nullopt},
         {"kopia zaszyfrowana", Kopia("", Atrybut(12, "AES")), std::nullopt},
@@ -94,8 +97,9 @@ TEST(BuforyDoOdtwarzania, RozmiarKopiiStronaIPamiec) {
             << p.kopia / MB << " MB, strona " << p.strona << ", pamięć " << p.pamiec / MB << " MB";
 }
 
-// The file behind it: a large backup gets a cache and its own value; a small
-// one, a head not understood, a link or a directory keep the default cache.
+// The file behind it: a large backup gets a cache and its own value, which the
+// restore sequence takes; a small one, a head not understood, a link or a
+// directory keep the default cache.
 TEST(BuforyDlaKopii, PlikKopii) {
     testy::TKatalogTymczasowy katalog;
     const auto plik = [&](const std::string& nazwa, const std::string& glowa, off_t rozmiar) {
@@ -108,6 +112,11 @@ TEST(BuforyDlaKopii, PlikKopii) {
     ASSERT_TRUE(bufory.has_value());
     EXPECT_GE(bufory->Podczas, 4096);
     EXPECT_EQ(bufory->WKopii, 3000u);
+    // The restore sequence takes both.
+    const TkvRestore odtworzenie = OdtworzenieKopiiBazy(katalog.Sciezka(), "DUZA.gbk", "DUZA.fdb");
+    EXPECT_EQ(odtworzenie.BuforyOdtwarzania, bufory->Podczas);
+    EXPECT_EQ(odtworzenie.BuforyStronBazy, 3000u);
+    EXPECT_EQ(OdtworzenieKopiiBazy(katalog.Sciezka(), "BRAK.gbk", "BRAK.fdb").BuforyOdtwarzania, 0);
 
     ASSERT_EQ(symlink(duza.c_str(), (katalog / "LINK.gbk").c_str()), 0);
     for (const std::string& inna : {plik("MALA.gbk", Kopia(""), 1 << 20), plik("OBCA.gbk", "PK\x03\x04", 100 << 20),
