@@ -10,19 +10,23 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include "aplikacja_qt.h"
 #include "ui/kursor.h"
+#include "ui/okna_paka.h"
 #include "ui/postep.h"
 #include "ui/qt/front_qt.h"
+#include "ui/qt/okna_paka_qt.h"
 #include "ui/qt/postep_op.h"
 #include "ui/skrypt/skrypt.h"
 #include "ui/zdarzenia_okien.h"
@@ -105,6 +109,54 @@ TEST_F(WatekGui, OknoPostepuZWatkuRoboczegoZyjeNaWatkuGui) {
     EXPECT_EQ(tekst, "gbak: restoring table BLOKADA");
     // The worker let the window go: it was destroyed, on this thread.
     EXPECT_TRUE(okno.isNull());
+}
+
+template <class T>
+T* WidoczneOkno() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* okno = qobject_cast<T*>(w); okno && okno->isVisible())
+            return okno;
+    return nullptr;
+}
+
+// What a worker sets after every block (the engine's bars and labels, a
+// progress window's position and line) does not wait for the GUI thread: the
+// worker ends while this thread runs no events at all, and the next turn of
+// the loop draws the newest values.
+TEST_F(WatekGui, CzesteZmianyNieCzekajaNaWatekGui) {
+    IOknaPaka* poprzednie = UstawOknaPaka(&OknaPakaQt());
+    {
+        std::unique_ptr<IOknoPostepuPaka> pak = OknaPaka().OtworzPostep();
+        std::unique_ptr<IPostep> postep = UtworzPostep("start", 1000);
+        postep->Pokaz();
+        std::atomic<bool> koniec = false;
+        std::thread watek([&] {
+            for (int i = 1; i <= 1000; ++i) {
+                pak->UstawPasekPliku(i, 1000);
+                pak->UstawProcent(std::to_string(i / 10) + " %");
+                postep->UstawPozycje(i);
+                postep->UstawTekst("blok " + std::to_string(i));
+            }
+            koniec = true;
+        });
+        for (int i = 0; i < 500 && !koniec; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(koniec) << "the worker waited for the GUI thread";
+        while (!koniec)  // let a waiting worker finish, so the test ends
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        watek.join();
+        QCoreApplication::processEvents();
+
+        auto* oknoPaka = WidoczneOkno<TfwinPak>();
+        auto* oknoPostepu = WidoczneOkno<TfPostepOp>();
+        ASSERT_NE(oknoPaka, nullptr);
+        ASSERT_NE(oknoPostepu, nullptr);
+        EXPECT_EQ(oknoPaka->findChild<QProgressBar*>("PB_file")->value(), 1000);
+        EXPECT_EQ(oknoPaka->findChild<QLabel*>("L_proc")->text(), "100 %");
+        EXPECT_EQ(oknoPostepu->L_Opis->text(), "blok 1000");
+        EXPECT_EQ(oknoPostepu->PB_main1->value(), oknoPostepu->PB_main1->maximum());
+    }
+    UstawOknaPaka(poprzednie);
 }
 
 // Escape in a progress window asks "Czy na pewno przerwać?" on the GUI

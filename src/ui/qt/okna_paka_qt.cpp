@@ -62,18 +62,19 @@ public:
               okno->show();
               okno->repaint();
               return okno;
-          })) {}
+          })),
+          FZmiany(FOkno.get()) {}
     void UstawTytul(const std::string& tytul) override {
         NaWatkuGui([&] { FOkno->setWindowTitle(Q(tytul)); });
     }
     bool NaEkranie() const override { return true; }
-    void UstawNazwePliku(const std::string& nazwa) override { ZmienEtykiete(FOkno->L_fileName, nazwa); }
-    void UstawPasekPliku(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_file, pozycja, maksimum); }
-    void UstawPasekCalosci(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_all, pozycja, maksimum); }
-    void UstawProcent(const std::string& tekst) override { ZmienEtykiete(FOkno->L_proc, tekst); }
-    void UstawCzasOdPoczatku(const std::string& tekst) override { ZmienEtykiete(FOkno->L_elapsed, tekst); }
-    void UstawCzasDoKonca(const std::string& tekst) override { ZmienEtykiete(FOkno->L_estimated, tekst); }
-    void UstawCzasCalkowity(const std::string& tekst) override { ZmienEtykiete(FOkno->L_all, tekst); }
+    void UstawNazwePliku(const std::string& nazwa) override { ZmienEtykiete(0, FOkno->L_fileName, nazwa); }
+    void UstawPasekPliku(int pozycja, int maksimum) override { ZmienPasek(1, FOkno->PB_file, pozycja, maksimum); }
+    void UstawPasekCalosci(int pozycja, int maksimum) override { ZmienPasek(2, FOkno->PB_all, pozycja, maksimum); }
+    void UstawProcent(const std::string& tekst) override { ZmienEtykiete(3, FOkno->L_proc, tekst); }
+    void UstawCzasOdPoczatku(const std::string& tekst) override { ZmienEtykiete(4, FOkno->L_elapsed, tekst); }
+    void UstawCzasDoKonca(const std::string& tekst) override { ZmienEtykiete(5, FOkno->L_estimated, tekst); }
+    void UstawCzasCalkowity(const std::string& tekst) override { ZmienEtykiete(6, FOkno->L_all, tekst); }
     bool Anulowano() override {
         // On a worker the GUI thread delivers the click by itself. An engine
         // run on the GUI thread never yields: the click arrives here, at most
@@ -89,14 +90,16 @@ public:
     }
 
 private:
-    static void ZmienEtykiete(QLabel* etykieta, const std::string& tekst) {
-        NaWatkuGui([&] { UstawEtykiete(etykieta, tekst); });
+    // Each control is one part of the window for FZmiany.
+    void ZmienEtykiete(int czesc, QLabel* etykieta, const std::string& tekst) {
+        FZmiany.Zmien(czesc, [etykieta, tekst] { UstawEtykiete(etykieta, tekst); });
     }
-    static void ZmienPasek(QProgressBar* pasek, int pozycja, int maksimum) {
-        NaWatkuGui([&] { UstawPasek(pasek, pozycja, maksimum); });
+    void ZmienPasek(int czesc, QProgressBar* pasek, int pozycja, int maksimum) {
+        FZmiany.Zmien(czesc, [=] { UstawPasek(pasek, pozycja, maksimum); });
     }
 
     std::unique_ptr<TfwinPak, TUsunNaWatkuGui> FOkno;
+    TZmianyNaWatkuGui FZmiany;
     uint32_t FOstatnio = LicznikMs();
 };
 

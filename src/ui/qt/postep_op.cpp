@@ -32,9 +32,15 @@ QProgressBar* NowyPasek(QWidget* rodzic, const QRect& miejsce) {
 // GUI thread; the interrupt flag is read where the logic runs.
 class TPostepNaWatkuGui : public IPostep {
 public:
-    explicit TPostepNaWatkuGui(TfPostepOp* okno) : FOkno(okno) {}
-    void UstawTekst(const std::string& tekst) override { NaWatkuGui([&] { FOkno->UstawTekst(tekst); }); }
-    void UstawPozycje(int64_t pozycja) override { NaWatkuGui([&] { FOkno->UstawPozycje(pozycja); }); }
+    explicit TPostepNaWatkuGui(TfPostepOp* okno) : FOkno(okno), FZmiany(okno) {}
+    // The two a worker sets often (a server line, a bar after every block)
+    // go without waiting for the paint; the rest changes the window's shape.
+    void UstawTekst(const std::string& tekst) override {
+        FZmiany.Zmien(0, [okno = FOkno.get(), tekst] { okno->UstawTekst(tekst); });
+    }
+    void UstawPozycje(int64_t pozycja) override {
+        FZmiany.Zmien(1, [okno = FOkno.get(), pozycja] { okno->UstawPozycje(pozycja); });
+    }
     void UstawMaks(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaks(maks); }); }
     void UstawMaksDodatkowy(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaksDodatkowy(maks); }); }
     void UstawPrzerywalny(bool przerywalny) override { NaWatkuGui([&] { FOkno->UstawPrzerywalny(przerywalny); }); }
@@ -44,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<TfPostepOp, TUsunNaWatkuGui> FOkno;
+    TZmianyNaWatkuGui FZmiany;
 };
 
 class TPostepyQt : public IPostepy {

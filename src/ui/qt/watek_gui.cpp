@@ -18,4 +18,28 @@ void WykonajNaWatkuGui(const std::function<void()>& zadanie) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), zadanie, Qt::BlockingQueuedConnection);
 }
 
+void TZmianyNaWatkuGui::Zmien(int czesc, std::function<void()> rysuj) {
+    if (NaWatkuGuiTeraz()) {
+        rysuj();
+        return;
+    }
+    std::lock_guard blokada(FCzekajace->Blokada);
+    FCzekajace->Rysunki[czesc] = std::move(rysuj);
+    if (FCzekajace->Zaplanowane)
+        return;
+    FCzekajace->Zaplanowane = true;
+    QMetaObject::invokeMethod(FOkno, [czekajace = FCzekajace] { Narysuj(*czekajace); }, Qt::QueuedConnection);
+}
+
+void TZmianyNaWatkuGui::Narysuj(TCzekajace& czekajace) {
+    std::map<int, std::function<void()>> rysunki;
+    {
+        std::lock_guard blokada(czekajace.Blokada);
+        rysunki.swap(czekajace.Rysunki);
+        czekajace.Zaplanowane = false;
+    }
+    for (auto& [czesc, rysuj] : rysunki)
+        rysuj();
+}
+
 }  // namespace ramvel

@@ -15,9 +15,14 @@
 // a worker may call: it never waits for the worker.
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+class QObject;
 
 namespace ramvel {
 
@@ -58,6 +63,32 @@ std::invoke_result_t<F&> NaWatkuGui(F&& zadanie) {
         return std::move(*wynik);
     }
 }
+
+// What a worker changes often in one window (a bar after every block, a
+// label): the newest drawing of each part waits here, and one call queued to
+// the GUI thread draws whatever waits when its turn comes. The worker never
+// waits for a paint: waiting after each block made an unpacking many times
+// slower in the window than in the terminal. Calls queued to the GUI thread
+// keep their order, so a drawing never lands after a later NaWatkuGui call of
+// the same worker. A drawing still waiting when `okno` goes is dropped with it.
+// On the GUI thread the drawing is done at once.
+class TZmianyNaWatkuGui {
+public:
+    explicit TZmianyNaWatkuGui(QObject* okno) : FOkno(okno) {}
+    // `rysuj` draws part `czesc`, replacing a drawing of that part that waits.
+    void Zmien(int czesc, std::function<void()> rysuj);
+
+private:
+    struct TCzekajace {
+        std::mutex Blokada;
+        std::map<int, std::function<void()>> Rysunki;
+        bool Zaplanowane = false;
+    };
+    static void Narysuj(TCzekajace& czekajace);
+
+    QObject* FOkno;
+    std::shared_ptr<TCzekajace> FCzekajace = std::make_shared<TCzekajace>();
+};
 
 // A deleter for std::unique_ptr: a window made through NaWatkuGui is
 // destroyed on the GUI thread too, whichever thread lets it go.
