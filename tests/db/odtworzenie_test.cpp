@@ -68,13 +68,18 @@ protected:
         return linie;
     }
 
-    // The rows of a one-column-pair query, as text.
-    std::vector<std::string> Wiersze(const std::string& plik, const std::string& zapytanie) {
-        TkvDatabase baza;
+    // `baza` attached to the file `plik` of the test directory.
+    void Polacz(TkvDatabase& baza, const std::string& plik) {
         baza.KatalogBazy = FKatalog.Sciezka();
         baza.PlikBazy = plik;
         baza.UstawPolaczenie();
         baza.Connected(true);
+    }
+
+    // The rows of a one-column-pair query, as text.
+    std::vector<std::string> Wiersze(const std::string& plik, const std::string& zapytanie) {
+        TkvDatabase baza;
+        Polacz(baza, plik);
         return testy::WierszeZapytania(baza, zapytanie);
     }
 
@@ -240,10 +245,7 @@ TEST_F(Odtwarzanie, ZmianaTrybuZapisuBrakujacegoPlikuToBlad) {
     KopiaFirmy(kTabeleFirmy);
     Odtworz();
     TkvDatabase baza;
-    baza.KatalogBazy = FKatalog.Sciezka();
-    baza.PlikBazy = "FIRMA.gdb";
-    baza.UstawPolaczenie();
-    baza.Connected(true);
+    Polacz(baza, "FIRMA.gdb");
     baza.PlikBazy = "INNA.gdb";  // the write-mode change then misses its file
     EXPECT_THROW(UstawForcedWrites(baza, true), EBladFirebird);
 }
@@ -252,10 +254,7 @@ TEST_F(Odtwarzanie, OdrzuconyLoginSerwisuDajeWersjeZBazy) {
     KopiaFirmy(kTabeleFirmy);
     Odtworz();
     TkvDatabase baza;
-    baza.KatalogBazy = FKatalog.Sciezka();
-    baza.PlikBazy = "FIRMA.gdb";
-    baza.UstawPolaczenie();
-    baza.Connected(true);
+    Polacz(baza, "FIRMA.gdb");
     {
         // The password is read at each attach: from here on the service manager
         // rejects the login. A local attach through an engine in our own
