@@ -1,8 +1,8 @@
 // The restore service's side of the benchmark: KATALOG/NAZWA.gbk restored by
-// TkvRestore into KATALOG/NAZWA.gdb (the extension bench_odtwarzanie.sh puts
-// in KATALOG/baza.set), with the restore sequence's settings (verbose output,
-// replace). Prints the number of lines the server sent; the script does the
-// timing.
+// OdtworzKopieBazy into KATALOG/NAZWA.gdb (the extension bench_odtwarzanie.sh
+// puts in KATALOG/baza.set), with the restore sequence's settings (verbose
+// output, replace, the page cache). Prints the number of lines the server
+// sent; the script does the timing.
 #include <cstdio>
 #include <exception>
 #include <string>

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The restore service against gbak, in one run on the same backup: a .gbk of
 # about 100 MB (made once by gbak from a database this script fills) restored
-# by TkvRestore (verbose, replace, page size 8192: the restore sequence's
-# settings) and by `gbak -c -rep -v -p 8192 -se localhost:service_mgr`, each
+# by OdtworzKopieBazy (verbose, replace, page size 8192 and, for a backup this
+# large, a page cache that holds the database with the header set back
+# afterwards: the restore sequence's settings) and by
+# `gbak -c -rep -v -p 8192 -se localhost:service_mgr`, each
 # several times in turns; the ratio of the median times is printed.
 # Needs the local server (scripts/firebird.sh) and root, which reads the
 # password of SYSKVR.
@@ -18,7 +20,7 @@ bench_haslo
 
 # The project's libraries in a Release build of their own, and the driver on top.
 kompilacja="${RAMVEL_BUILD_BENCH:-$repo/build-bench}"
-cmake -S . -B "$kompilacja" -DCMAKE_BUILD_TYPE=Release -DRAMVEL_TESTS=OFF >/dev/null
+cmake -S . -B "$kompilacja" -DCMAKE_BUILD_TYPE=Release -DRAMVEL_TESTS=ON >/dev/null
 cmake --build "$kompilacja" -j 2 --target ramvel_db_uslugi >/dev/null
 sterownik="$kompilacja/bench_odtwarzanie"
 biblioteki=()
