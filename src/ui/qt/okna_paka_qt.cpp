@@ -68,13 +68,13 @@ public:
         NaWatkuGui([&] { FOkno->setWindowTitle(Q(tytul)); });
     }
     bool NaEkranie() const override { return true; }
-    void UstawNazwePliku(const std::string& nazwa) override { ZmienEtykiete(0, FOkno->L_fileName, nazwa); }
-    void UstawPasekPliku(int pozycja, int maksimum) override { ZmienPasek(1, FOkno->PB_file, pozycja, maksimum); }
-    void UstawPasekCalosci(int pozycja, int maksimum) override { ZmienPasek(2, FOkno->PB_all, pozycja, maksimum); }
-    void UstawProcent(const std::string& tekst) override { ZmienEtykiete(3, FOkno->L_proc, tekst); }
-    void UstawCzasOdPoczatku(const std::string& tekst) override { ZmienEtykiete(4, FOkno->L_elapsed, tekst); }
-    void UstawCzasDoKonca(const std::string& tekst) override { ZmienEtykiete(5, FOkno->L_estimated, tekst); }
-    void UstawCzasCalkowity(const std::string& tekst) override { ZmienEtykiete(6, FOkno->L_all, tekst); }
+    void UstawNazwePliku(const std::string& nazwa) override { ZmienEtykiete(FOkno->L_fileName, nazwa); }
+    void UstawPasekPliku(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_file, pozycja, maksimum); }
+    void UstawPasekCalosci(int pozycja, int maksimum) override { ZmienPasek(FOkno->PB_all, pozycja, maksimum); }
+    void UstawProcent(const std::string& tekst) override { ZmienEtykiete(FOkno->L_proc, tekst); }
+    void UstawCzasOdPoczatku(const std::string& tekst) override { ZmienEtykiete(FOkno->L_elapsed, tekst); }
+    void UstawCzasDoKonca(const std::string& tekst) override { ZmienEtykiete(FOkno->L_estimated, tekst); }
+    void UstawCzasCalkowity(const std::string& tekst) override { ZmienEtykiete(FOkno->L_all, tekst); }
     bool Anulowano() override {
         // On a worker the GUI thread delivers the click by itself. An engine
         // run on the GUI thread never yields: the click arrives here, at most
@@ -90,12 +90,11 @@ public:
     }
 
 private:
-    // Each control is one part of the window for FZmiany.
-    void ZmienEtykiete(int czesc, QLabel* etykieta, const std::string& tekst) {
-        FZmiany.Zmien(czesc, [etykieta, tekst] { UstawEtykiete(etykieta, tekst); });
+    void ZmienEtykiete(QLabel* etykieta, const std::string& tekst) {
+        FZmiany.Zmien(etykieta, [etykieta, tekst] { UstawEtykiete(etykieta, tekst); });
     }
-    void ZmienPasek(int czesc, QProgressBar* pasek, int pozycja, int maksimum) {
-        FZmiany.Zmien(czesc, [=] { UstawPasek(pasek, pozycja, maksimum); });
+    void ZmienPasek(QProgressBar* pasek, int pozycja, int maksimum) {
+        FZmiany.Zmien(pasek, [=] { UstawPasek(pasek, pozycja, maksimum); });
     }
 
     std::unique_ptr<TfwinPak, TUsunNaWatkuGui> FOkno;

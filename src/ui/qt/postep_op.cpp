@@ -36,10 +36,10 @@ public:
     // The two a worker sets often (a server line, a bar after every block)
     // go without waiting for the paint; the rest changes the window's shape.
     void UstawTekst(const std::string& tekst) override {
-        FZmiany.Zmien(0, [okno = FOkno.get(), tekst] { okno->UstawTekst(tekst); });
+        FZmiany.Zmien(FOkno->L_Opis, [okno = FOkno.get(), tekst] { okno->UstawTekst(tekst); });
     }
     void UstawPozycje(int64_t pozycja) override {
-        FZmiany.Zmien(1, [okno = FOkno.get(), pozycja] { okno->UstawPozycje(pozycja); });
+        FZmiany.Zmien(FOkno->PB_main1, [okno = FOkno.get(), pozycja] { okno->UstawPozycje(pozycja); });
     }
     void UstawMaks(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaks(maks); }); }
     void UstawMaksDodatkowy(int64_t maks) override { NaWatkuGui([&] { FOkno->UstawMaksDodatkowy(maks); }); }

@@ -18,13 +18,13 @@ void WykonajNaWatkuGui(const std::function<void()>& zadanie) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), zadanie, Qt::BlockingQueuedConnection);
 }
 
-void TZmianyNaWatkuGui::Zmien(int czesc, std::function<void()> rysuj) {
+void TZmianyNaWatkuGui::Zmien(const QObject* kontrolka, std::function<void()> rysuj) {
     if (NaWatkuGuiTeraz()) {
         rysuj();
         return;
     }
     std::lock_guard blokada(FCzekajace->Blokada);
-    FCzekajace->Rysunki[czesc] = std::move(rysuj);
+    FCzekajace->Rysunki[kontrolka] = std::move(rysuj);
     if (FCzekajace->Zaplanowane)
         return;
     FCzekajace->Zaplanowane = true;
@@ -32,13 +32,13 @@ void TZmianyNaWatkuGui::Zmien(int czesc, std::function<void()> rysuj) {
 }
 
 void TZmianyNaWatkuGui::Narysuj(TCzekajace& czekajace) {
-    std::map<int, std::function<void()>> rysunki;
+    std::map<const QObject*, std::function<void()>> rysunki;
     {
         std::lock_guard blokada(czekajace.Blokada);
         rysunki.swap(czekajace.Rysunki);
         czekajace.Zaplanowane = false;
     }
-    for (auto& [czesc, rysuj] : rysunki)
+    for (auto& [kontrolka, rysuj] : rysunki)
         rysuj();
 }
 

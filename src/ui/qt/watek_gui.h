@@ -75,13 +75,14 @@ std::invoke_result_t<F&> NaWatkuGui(F&& zadanie) {
 class TZmianyNaWatkuGui {
 public:
     explicit TZmianyNaWatkuGui(QObject* okno) : FOkno(okno) {}
-    // `rysuj` draws part `czesc`, replacing a drawing of that part that waits.
-    void Zmien(int czesc, std::function<void()> rysuj);
+    // `rysuj` draws the control `kontrolka`, replacing a drawing of that
+    // control that waits.
+    void Zmien(const QObject* kontrolka, std::function<void()> rysuj);
 
 private:
     struct TCzekajace {
         std::mutex Blokada;
-        std::map<int, std::function<void()>> Rysunki;
+        std::map<const QObject*, std::function<void()>> Rysunki;
         bool Zaplanowane = false;
     };
     static void Narysuj(TCzekajace& czekajace);
