@@ -35,7 +35,7 @@ QWidget*& WlascicielTeraz() {
     return okno;
 }
 
-TKomPrzycisk OdpowiedzKonczaca(const std::vector<TKomPrzycisk>& przyciski, TKomPrzycisk domyslny) {
+TKomPrzycisk KonczacaSposrod(const std::vector<TKomPrzycisk>& przyciski, TKomPrzycisk domyslny) {
     for (const TKomPrzycisk p : {TKomPrzycisk::Anuluj, TKomPrzycisk::Nie})
         if (std::find(przyciski.begin(), przyciski.end(), p) != przyciski.end())
             return p;
@@ -184,7 +184,7 @@ TOknoKomunikat::TOknoKomunikat(const std::string& tresc, const std::vector<TKomP
     if (!przyciski.empty())
         szerokoscPrzyciskow += 10 * static_cast<int>(przyciski.size() - 1);
     FWynik = domyslnyJest ? domyslny : TKomPrzycisk::Tak;
-    FKonczaca = OdpowiedzKonczaca(przyciski, FWynik);
+    FKonczaca = KonczacaSposrod(przyciski, FWynik);
 
     const int szerokoscTekstu = szerokoscPrzyciskow >= 300 ? szerokoscPrzyciskow : 300 - kLewyTekstu;
     FTekst->setGeometry(kLewyTekstu, kGoraTekstu, szerokoscTekstu, 100 - kGoraTekstu);
@@ -368,7 +368,7 @@ TKomPrzycisk TKomunikatyQt::Pokaz(const std::string& tresc, const std::vector<TK
     return NaWatkuGui([&] {
         // A program ending on a signal waits for nobody's answer.
         if (ZakonczenieZadane())
-            return OdpowiedzKonczaca(przyciski, domyslny);
+            return KonczacaSposrod(przyciski, domyslny);
         // On the heap, owned by its window: a window that must go while the
         // question is open closes it first (ZamknijKomunikatyOkna), and
         // anything that deletes it still ends the loop below cleanly.
@@ -376,7 +376,7 @@ TKomPrzycisk TKomunikatyQt::Pokaz(const std::string& tresc, const std::vector<TK
         okno->setAttribute(Qt::WA_DeleteOnClose, false);
         okno->exec();
         if (!okno)
-            return OdpowiedzKonczaca(przyciski, domyslny);
+            return KonczacaSposrod(przyciski, domyslny);
         const TKomPrzycisk wynik = okno->Wynik();
         delete okno.data();
         return wynik;
