@@ -315,9 +315,15 @@ TEST_F(PostepOpPytanieQt, KoniecPracyZamykaOtwartePytanie) {
                 otwarte.set_value();
             return !pytanie.isNull();
         });
+        // The window must outlive the handler that runs the question's loop.
+        bool poPytaniu = false;
+        bool zniszczoneWPetli = false;
+        QObject::connect(okno.data(), &QObject::destroyed, [&] { zniszczoneWPetli = !poPytaniu; });
         // Returns when the question's loop has ended.
         QTest::keyClick(okno.data(), Qt::Key_Escape);
+        poPytaniu = true;
         praca.join();
+        EXPECT_FALSE(zniszczoneWPetli);
         EXPECT_TRUE(pytanie.isNull());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget()), nullptr);
