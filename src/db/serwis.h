@@ -89,8 +89,9 @@ extern const char* const kUslugaPrzerwanaSygnalem;
 // The next line of the service's output, or Koniec. It asks with a time
 // limit of a second, so that a program ending on a signal (platform/
 // zakonczenie.h) stops waiting within it: then it raises EBlad with
-// kUslugaPrzerwanaSygnalem, and the connection's detach ends the service's
-// work on the server.
+// kUslugaPrzerwanaSygnalem and the caller's way out detaches. The server has
+// no way to stop a running restore: after the detach its gbak finishes on its
+// own, writing into a file the failure path has already removed.
 TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis);
 
 // A 16- or 32-bit little-endian number at `pozycja` of `bajty`, which must hold
