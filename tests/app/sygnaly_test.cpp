@@ -167,6 +167,8 @@ TEST(Sygnaly, KonsolaWTrakcieOdtwarzaniaNaSerwerze) {
         EXPECT_EQ(WEXITSTATUS(ramvel.Stan()), 128 + sygnal) << ramvel.Tekst();
         EXPECT_THAT(ramvel.Tekst(), Not(HasSubstr("Connection shutdown")));
         EXPECT_THAT(ramvel.Tekst(), HasSubstr("Odtworzenie z kopii nie powiodło się."));
+        EXPECT_THAT(ramvel.Tekst(), HasSubstr("Program zakończono sygnałem"));
+        EXPECT_THAT(ramvel.Tekst(), Not(HasSubstr("Wejście programu zostało zamknięte")));
         EXPECT_FALSE(std::ifstream(program.Baza() + "/FIRMA.fdb").good());
         const std::vector<std::string> linie = LinieDziennika(program);
         ASSERT_EQ(linie.size(), 1u);
