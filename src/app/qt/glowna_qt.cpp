@@ -113,10 +113,6 @@ void TfGlowna::ZakonczNaSygnal() {
         close();
 }
 
-void TfGlowna::showEvent(QShowEvent* zdarzenie) {
-    QWidget::showEvent(zdarzenie);
-    UmiescNaEkranie(this);
-}
 
 void TfGlowna::Obsluz(const std::function<void()>& akcja) {
     if (!FOdswiezanie && !FPracuje)

@@ -50,7 +50,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;
-    void showEvent(QShowEvent* zdarzenie) override;
     void keyPressEvent(QKeyEvent* zdarzenie) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;
 

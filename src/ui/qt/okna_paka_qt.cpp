@@ -62,7 +62,6 @@ public:
         : FOkno(NaWatkuGui([] {
               auto* okno = new TfwinPak(OknoGlowne());
               okno->show();
-              UmiescNaEkranie(okno);
               okno->repaint();
               return okno;
           })),

@@ -331,11 +331,6 @@ bool TOknoKomunikat::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
-void TOknoKomunikat::showEvent(QShowEvent* zdarzenie) {
-    QDialog::showEvent(zdarzenie);
-    UmiescNaEkranie(this);
-}
-
 TWlascicielKomunikatow::TWlascicielKomunikatow(QWidget* okno) : FPoprzedni(WlascicielTeraz()) {
     WlascicielTeraz() = okno;
 }

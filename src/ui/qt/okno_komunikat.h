@@ -28,7 +28,6 @@ public:
     const std::vector<QPushButton*>& Przyciski() const { return FPrzyciski; }
 
 protected:
-    void showEvent(QShowEvent* zdarzenie) override;
     void closeEvent(QCloseEvent* zdarzenie) override;
     void keyPressEvent(QKeyEvent* zdarzenie) override;
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;

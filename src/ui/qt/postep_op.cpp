@@ -184,7 +184,6 @@ void TfPostepOp::Pokaz() {
         if (QScreen* ekran = screen())
             move(ekran->availableGeometry().center() - rect().center());
         show();
-        UmiescNaEkranie(this);
         raise();
         // Unlike the system this was drawn for, an X11 window is mapped and
         // exposed through the event queue; for an operation on the GUI thread
