@@ -1,12 +1,11 @@
 #include "ui/qt/okno_komunikat.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -15,7 +14,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
@@ -43,7 +44,9 @@ TKomPrzycisk KonczacaSposrod(const std::vector<TKomPrzycisk>& przyciski, TKomPrz
 }
 
 QWidget* WlascicielKomunikatu() {
-    if (QWidget* okno = WlascicielTeraz())
+    // Taken by the one message asked in its scope: a message the worker shows
+    // meanwhile (the question's loop runs its calls) is not that window's.
+    if (QWidget* okno = std::exchange(WlascicielTeraz(), nullptr))
         return okno;
     if (QWidget* modalne = QApplication::activeModalWidget())
         return modalne;
@@ -368,7 +371,6 @@ TKomPrzycisk TKomunikatyQt::Pokaz(const std::string& tresc, const std::vector<TK
         // question is open closes it first (ZamknijKomunikatyOkna), and
         // anything that deletes it still ends the loop below cleanly.
         QPointer<TOknoKomunikat> okno = new TOknoKomunikat(tresc, przyciski, domyslny, rodzaj, WlascicielKomunikatu());
-        okno->setAttribute(Qt::WA_DeleteOnClose, false);
         okno->exec();
         if (!okno)
             return KonczacaSposrod(przyciski, domyslny);

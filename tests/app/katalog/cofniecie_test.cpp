@@ -84,7 +84,7 @@ TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
 TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
     auto glowna = Strona2(0);
     const std::string pytanie =
-        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2026-03-02 08:10:00 (plik "
+        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2.03.2026 08:10:00 (plik "
         "ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000)?^Obecna baza firmy zostanie zachowana, więc także to "
         "przywrócenie można cofnąć.";
     FSkrypt.Pytanie(pytanie, "&Nie");
