@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +18,7 @@
 #include "app/qt/glowna_qt.h"
 #include "platform/srodowisko.h"
 #include "platform/wersja.h"
+#include "platform/zakonczenie.h"
 #include "ui/qt/front_qt.h"
 
 namespace {
@@ -41,8 +47,45 @@ void Pomoc() {
         "Bez --katalog katalog programu podaje zmienna RAMVEL_KATALOG, plik\n"
         "~/.config/ramvel/katalog, plik /etc/ramvel/katalog, a na końcu katalog pliku\n"
         "ramvel; gdy nie ma w nim baza.set, program pyta o katalog i go zapamiętuje.\n"
-        "Kod wyjścia: 0 gdy odtworzenie się udało, 1 gdy nie, 2 przy błędnym użyciu.\n"
+        "Kod wyjścia: 0 gdy odtworzenie się udało, 1 gdy nie, 2 przy błędnym użyciu,\n"
+        "143 (SIGTERM) lub 130 (SIGINT, Ctrl+C), gdy program zakończono sygnałem.\n"
         "Więcej: man ramvel\n");
+}
+
+// A second signal while the first is being dealt with ends the program at
+// once: the user insists, or the work does not stop.
+void ZakonczNatychmiast(int sygnal) { _exit(128 + sygnal); }
+
+extern "C" void NicNieRob(int) {}
+
+// The terminal program waits on its input in one thread: a signal of its
+// own, with no restart, breaks that read, and the question then gets the
+// answer the end of input gives.
+void OdbierajSygnalyWKonsoli() {
+    struct sigaction przerwanie{};
+    przerwanie.sa_handler = NicNieRob;
+    sigemptyset(&przerwanie.sa_mask);
+    przerwanie.sa_flags = 0;
+    sigaction(SIGUSR2, &przerwanie, nullptr);
+    const pthread_t glowny = pthread_self();
+    ramvel::UruchomOdbiorSygnalow([glowny](int sygnal) {
+        if (!ramvel::ZadajZakonczenia(sygnal))
+            ZakonczNatychmiast(sygnal);
+        pthread_kill(glowny, SIGUSR2);
+    });
+}
+
+// The window program: the main window ends on the GUI thread. Once the event
+// loop has returned nobody is left to ask, and a signal ends the process.
+std::atomic<ramvel::TfGlowna*> GOkno{nullptr};
+
+void OdbierajSygnalyWOknie() {
+    ramvel::UruchomOdbiorSygnalow([](int sygnal) {
+        ramvel::TfGlowna* okno = GOkno.load();
+        if (!ramvel::ZadajZakonczenia(sygnal) || !okno)
+            ZakonczNatychmiast(sygnal);
+        QMetaObject::invokeMethod(okno, [okno] { okno->ZakonczNaSygnal(); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
@@ -59,6 +102,9 @@ int main(int argc, char** argv) {
         }
     }
     ramvel::UstawParametry(argc, argv);
+    // Before any thread exists, so that every thread (Qt's, the database
+    // client's) inherits the block and the signals come to our own thread.
+    ramvel::ZablokujSygnalyZakonczenia();
 
     bool konsola = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
     for (const auto& p : ramvel::ParametryProgramu())
@@ -69,8 +115,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ramvel: %s\nSpróbuj: ramvel --help\n", blad.c_str());
         return 2;
     }
-    if (konsola)
-        return ramvel::UruchomWKonsoli(opcje, std::cin, std::cout);
+    if (konsola) {
+        OdbierajSygnalyWKonsoli();
+        return ramvel::KodWyjscia(ramvel::UruchomWKonsoli(opcje, std::cin, std::cout));
+    }
 
     QApplication aplikacja(argc, argv);
     QApplication::setApplicationName("Ramvel");
@@ -85,6 +133,10 @@ int main(int argc, char** argv) {
     ramvel::InstalujFrontQt();
 
     ramvel::TfGlowna okno;
+    GOkno = &okno;
+    OdbierajSygnalyWOknie();
     okno.show();
-    return QApplication::exec();
+    const int wynik = QApplication::exec();
+    GOkno = nullptr;
+    return ramvel::KodWyjscia(wynik);
 }

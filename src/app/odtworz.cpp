@@ -25,6 +25,7 @@
 #include "archive/zip/opis_bledu_zip.h"
 #include "archive/zip/unzip_int.h"
 #include "db/kv_restore.h"
+#include "db/serwis.h"
 #include "files/kopiuj_plik.h"
 #include "files/kursor_czekania.h"
 #include "files/napedy.h"
@@ -34,6 +35,7 @@
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
+#include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
 #include "ui/postep.h"
 #include "ui/pytanie.h"
@@ -167,6 +169,10 @@ bool TOdtwarzanie::Odtworz() {
     if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe)
         zarejestrowana = ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
     try {
+        // Told to end (SIGTERM) after the server's work: the destination stays
+        // as it was, as after any failure here.
+        if (ZakonczenieZadane())
+            throw EBlad(kUslugaPrzerwanaSygnalem);
         KopiujBazy(rozpakowanie);
     } catch (...) {
         // A company that this run registered has no database to open.

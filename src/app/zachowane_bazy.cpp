@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 
 #include "app/glowna.h"
@@ -80,7 +81,7 @@ std::vector<std::string> ZachowaneWersje(const std::string& plikBazy) {
     return sciezki;
 }
 
-std::string CzasZachowanej(const std::string& sciezka) {
+std::string CzasZachowanej(const std::string& sciezka, const QLocale& region) {
     const std::string nazwa = NazwaPliku(sciezka);
     const size_t znacznik = nazwa.rfind(kZnacznikZachowanej);
     TWersja wersja;
@@ -88,8 +89,14 @@ std::string CzasZachowanej(const std::string& sciezka) {
         !CzytajZnacznik(nazwa.substr(znacznik + std::string_view(kZnacznikZachowanej).size()), wersja))
         return {};
     const std::string& c = wersja.Czas;  // YYYYMMDD-HHMMSS
-    return c.substr(0, 4) + "-" + c.substr(4, 2) + "-" + c.substr(6, 2) + " " + c.substr(9, 2) + ":" +
-           c.substr(11, 2) + ":" + c.substr(13, 2);
+    const auto liczba = [&c](size_t od, size_t ile) { return TekstNaLiczbe(c.substr(od, ile)); };
+    const std::optional<double> dzien =
+        KodujDateCzas(liczba(0, 4), liczba(4, 2), liczba(6, 2), liczba(9, 2), liczba(11, 2));
+    const int sekundy = liczba(13, 2);
+    if (!dzien || sekundy < 0 || sekundy > 59)
+        return {};
+    // Written as the window writes the backups' dates.
+    return TekstDatyCzasu(*dzien + sekundy / 86400.0, region);
 }
 
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/data_czas.h"
+
 namespace ramvel {
 
 class TGlowna;
@@ -25,9 +27,10 @@ std::string NazwaZachowanej(const std::string& plikBazy, time_t czas);
 // another shape after the marker is left out.
 std::vector<std::string> ZachowaneWersje(const std::string& plikBazy);
 
-// The time of the replace a kept version comes from, read from its name, as
-// "YYYY-MM-DD HH:MM:SS"; '' for a path that is no kept version.
-std::string CzasZachowanej(const std::string& sciezka);
+// The time of the replace a kept version comes from, read from its name and
+// written as the main window writes dates (TekstDatyCzasu: "4.03.2026
+// 05:06:07" in Polish); '' for a path that is no kept version.
+std::string CzasZachowanej(const std::string& sciezka, const QLocale& region = RegionUzytkownika());
 
 // Removes the kept versions of `plikBazy` beyond the newest `ile`.
 void UsunNadmiaroweWersje(const std::string& plikBazy, int ile);

@@ -137,9 +137,8 @@ void TkvRestore::Wykonaj() {
     {
         TPolaczenieSerwisu serwis(NazwaUslugiZUstawien(ustawienia));
         serwis.Uruchom(ZadanieOdtworzenia(*this, ustawienia.RozszerzenieBazy));
-        const std::string pytanie(1, static_cast<char>(isc_info_svc_line));
         for (;;) {
-            const TLiniaSerwisu linia = CzytajLinieSerwisu(serwis.Zapytaj(pytanie));
+            const TLiniaSerwisu linia = NastepnaLiniaUslugi(serwis);
             if (linia.Koniec)
                 break;
             koniec.Linia(linia.Tekst);

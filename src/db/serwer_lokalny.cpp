@@ -24,6 +24,7 @@
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
+#include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
 #include "ui/kursor.h"
 
@@ -108,8 +109,19 @@ bool UruchomPrzezSystemd() {
     for (auto& e : srodowisko)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    // The program takes SIGTERM and SIGINT on a thread of its own with both
+    // blocked elsewhere; a child must not inherit them blocked.
+    posix_spawnattr_t atrybuty;
+    if (posix_spawnattr_init(&atrybuty) != 0)
+        return false;
+    sigset_t puste;
+    sigemptyset(&puste);
+    posix_spawnattr_setsigmask(&atrybuty, &puste);
+    posix_spawnattr_setflags(&atrybuty, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "systemctl", nullptr, nullptr, argv.data(), envp.data()) != 0)
+    const int wynik = posix_spawnp(&pid, "systemctl", nullptr, &atrybuty, argv.data(), envp.data());
+    posix_spawnattr_destroy(&atrybuty);
+    if (wynik != 0)
         return false;
     int stan = 0;
     while (waitpid(pid, &stan, 0) < 0)
@@ -179,6 +191,8 @@ bool UruchomJakoFirebird(const std::string& katalog, const std::string& program)
         if (serwer > 0)
             _exit(0);
         setsid();
+        // Blocked signals survive exec: the server must answer SIGTERM.
+        pthread_sigmask(SIG_UNBLOCK, &SygnalyZakonczenia(), nullptr);
         const int nic = open("/dev/null", O_RDWR);
         if (nic >= 0) {
             dup2(nic, 0);

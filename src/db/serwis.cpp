@@ -8,6 +8,7 @@
 #include "db/lokalizacja_bazy.h"
 #include "db/uzytkownik_bazy.h"
 #include "platform/bledy.h"
+#include "platform/zakonczenie.h"
 
 namespace ramvel {
 namespace {
@@ -97,13 +98,15 @@ void TPolaczenieSerwisu::Uruchom(const std::string& zadanie) {
         throw EBladFirebird(status);
 }
 
-const std::string& TPolaczenieSerwisu::Zapytaj(const std::string& elementy) {
-    if (elementy.size() > std::numeric_limits<unsigned short>::max())
+const std::string& TPolaczenieSerwisu::Zapytaj(const std::string& elementy, const std::string& wysylane) {
+    if (elementy.size() > std::numeric_limits<unsigned short>::max() ||
+        wysylane.size() > std::numeric_limits<unsigned short>::max())
         throw EBlad("Zapytanie do serwera bazy danych jest za długie.");
     FOdpowiedz.assign(kBuforOdpowiedziSerwisu, '\0');
     ISC_STATUS_ARRAY status{};
-    isc_service_query(status, &FUchwyt, nullptr, 0, nullptr, static_cast<unsigned short>(elementy.size()),
-                      elementy.data(), static_cast<unsigned short>(FOdpowiedz.size()), FOdpowiedz.data());
+    isc_service_query(status, &FUchwyt, nullptr, static_cast<unsigned short>(wysylane.size()), wysylane.data(),
+                      static_cast<unsigned short>(elementy.size()), elementy.data(),
+                      static_cast<unsigned short>(FOdpowiedz.size()), FOdpowiedz.data());
     if (JestBledem(status))
         throw EBladFirebird(status);
     return FOdpowiedz;
@@ -137,6 +140,8 @@ void CzekajNaKoniecUslugi(TPolaczenieSerwisu& serwis) {
             throw EBlad(kZlaOdpowiedzSerwisu);
         if (CzytajLiczbeLE(odpowiedz, 1, 4) != 1)
             return;
+        if (ZakonczenieZadane())
+            throw EBlad(kUslugaPrzerwanaSygnalem);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -145,13 +150,43 @@ TLiniaSerwisu CzytajLinieSerwisu(const std::string& odpowiedz) {
     if (odpowiedz.empty() || static_cast<uint8_t>(odpowiedz[0]) != isc_info_svc_line)
         throw EBlad(kZlaOdpowiedzSerwisu);
     const size_t dlugosc = CzytajLiczbeLE(odpowiedz, 1, 2);
-    const size_t koniecTekstu = 3 + dlugosc;
+    size_t koniecTekstu = 3 + dlugosc;
+    TLiniaSerwisu linia;
+    if (koniecTekstu < odpowiedz.size() && (static_cast<uint8_t>(odpowiedz[koniecTekstu]) == isc_info_svc_timeout ||
+                                            static_cast<uint8_t>(odpowiedz[koniecTekstu]) == isc_info_data_not_ready)) {
+        linia.Niegotowa = true;
+        ++koniecTekstu;
+    }
     if (koniecTekstu >= odpowiedz.size() || static_cast<uint8_t>(odpowiedz[koniecTekstu]) != isc_info_end)
         throw EBlad(kZlaOdpowiedzSerwisu);
-    TLiniaSerwisu linia;
-    linia.Koniec = dlugosc == 0;
     linia.Tekst = odpowiedz.substr(3, dlugosc);
+    linia.Koniec = dlugosc == 0 && !linia.Niegotowa;
     return linia;
+}
+
+const char* const kUslugaPrzerwanaSygnalem =
+    "Program otrzymał polecenie zakończenia pracy (sygnał systemu), więc przerwał pracę serwera bazy danych.";
+
+TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis) {
+    const std::string pytanie(1, static_cast<char>(isc_info_svc_line));
+    std::string limit(1, static_cast<char>(isc_info_svc_timeout));
+    DopiszLE(limit, 4, 2);
+    DopiszLE(limit, 1, 4);  // seconds
+    // A line cut by the limit comes in parts; they are joined.
+    std::string czesc;
+    for (;;) {
+        if (ZakonczenieZadane())
+            throw EBlad(kUslugaPrzerwanaSygnalem);
+        TLiniaSerwisu linia = CzytajLinieSerwisu(serwis.Zapytaj(pytanie, limit));
+        if (linia.Niegotowa) {
+            czesc += linia.Tekst;
+            continue;
+        }
+        if (linia.Koniec && !czesc.empty())
+            linia.Koniec = false;  // the end comes again on the next query
+        linia.Tekst = czesc + linia.Tekst;
+        return linia;
+    }
 }
 
 }  // namespace ramvel

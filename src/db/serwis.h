@@ -57,7 +57,7 @@ public:
     // isc_service_query with the request items; the answer buffer
     // (kBuforOdpowiedziSerwisu bytes, zero-filled past the answer).
     // EBladFirebird on failure.
-    const std::string& Zapytaj(const std::string& elementy);
+    const std::string& Zapytaj(const std::string& elementy, const std::string& wysylane = {});
     // Detaches and reports the detach's error.
     void Odlacz();
 
@@ -72,12 +72,27 @@ void CzekajNaKoniecUslugi(TPolaczenieSerwisu& serwis);
 
 // The answer to one isc_info_svc_line query. Format notes: it must be the item
 // 62, a 16-bit little-endian length L, L bytes and isc_info_end; L = 0 means
-// the service has no more output. Any other shape raises EBlad.
+// the service has no more output. Between the bytes and isc_info_end a query
+// with a time limit may carry isc_info_svc_timeout or isc_info_data_not_ready:
+// no line yet, the service still runs. Any other shape raises EBlad.
 struct TLiniaSerwisu {
     bool Koniec = false;
+    bool Niegotowa = false;
     std::string Tekst;
 };
 TLiniaSerwisu CzytajLinieSerwisu(const std::string& odpowiedz);
+
+// The text of the failure raised when the program is ending on a signal while
+// the server works for it.
+extern const char* const kUslugaPrzerwanaSygnalem;
+
+// The next line of the service's output, or Koniec. It asks with a time
+// limit of a second, so that a program ending on a signal (platform/
+// zakonczenie.h) stops waiting within it: then it raises EBlad with
+// kUslugaPrzerwanaSygnalem and the caller's way out detaches. The server has
+// no way to stop a running restore: after the detach its gbak finishes on its
+// own, writing into a file the failure path has already removed.
+TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis);
 
 // A 16- or 32-bit little-endian number at `pozycja` of `bajty`, which must hold
 // it (EBlad otherwise).

@@ -41,9 +41,8 @@ std::vector<std::string> WalidujBaze(const std::string& plikBazy) {
     TPolaczenieSerwisu serwis(NazwaUslugiZUstawien(ustawienia));
     serwis.Uruchom(ZadanieWalidacji(plikBazy));
     std::vector<std::string> linie;
-    const std::string pytanie(1, static_cast<char>(isc_info_svc_line));
     for (;;) {
-        const TLiniaSerwisu linia = CzytajLinieSerwisu(serwis.Zapytaj(pytanie));
+        const TLiniaSerwisu linia = NastepnaLiniaUslugi(serwis);
         if (linia.Koniec)
             break;
         if (linia.Tekst.find_first_not_of(" \t\r\n") != std::string::npos)

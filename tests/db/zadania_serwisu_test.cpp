@@ -147,6 +147,17 @@ TEST(CzytajLinieSerwisu, KsztaltOdpowiedzi) {
     EXPECT_FALSE(linia.Koniec);
     EXPECT_EQ(linia.Tekst, "gbak:");
     EXPECT_TRUE(CzytajLinieSerwisu("\x3E\x00\x00\x01"s).Koniec);
+    // A query with a time limit: no line yet, or part of one, while the
+    // service still runs; that is no end of its output.
+    for (const char znacznik : {static_cast<char>(isc_info_svc_timeout), static_cast<char>(isc_info_data_not_ready)}) {
+        const auto pusta = CzytajLinieSerwisu("\x3E\x00\x00"s + znacznik + "\x01"s);
+        EXPECT_TRUE(pusta.Niegotowa);
+        EXPECT_FALSE(pusta.Koniec);
+        const auto czesc = CzytajLinieSerwisu("\x3E\x03\x00gba"s + znacznik + "\x01"s);
+        EXPECT_TRUE(czesc.Niegotowa);
+        EXPECT_EQ(czesc.Tekst, "gba");
+    }
+    EXPECT_FALSE(CzytajLinieSerwisu("\x3E\x05\x00gbak:\x01"s).Niegotowa);
     const std::string zle[] = {
         ""s,                          // nothing
         "\x01"s,                      // isc_info_end alone
@@ -156,6 +167,8 @@ TEST(CzytajLinieSerwisu, KsztaltOdpowiedzi) {
         "\x3E\x05\x00gbak:"s,         // the buffer ends after the text
         "\x3E\xFF\xFF\x41\x01"s,      // a length beyond the buffer
         "\x3E\x05"s,                  // half a length
+        "\x3E\x00\x00\x40"s,          // the time-out flag with no isc_info_end
+        "\x3E\x00\x00\x40\x40\x01"s,  // the flag twice
     };
     for (const auto& odpowiedz : zle)
         EXPECT_THROW(CzytajLinieSerwisu(odpowiedz), EBlad) << testing::PrintToString(odpowiedz);

@@ -12,10 +12,20 @@
 #include <QCloseEvent>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "aplikacja_qt.h"
 #include "ui/qt/animacja.h"
+#include "platform/zakonczenie.h"
 #include "ui/qt/front_qt.h"
+#include "ui/qt/okno_glowne.h"
+#include "ui/qt/okno_komunikat.h"
+#include "ui/qt/zdarzenia_qt.h"
 #include "ui/qt/okno_pytanie.h"
 #include "ui/skrypt/skrypt.h"
 
@@ -236,6 +246,183 @@ TEST_F(PostepOp, FrontQtTworzyTeOkna) {
     EXPECT_TRUE(okno.isNull());
     UstawPostepy(poprzednie);
     UstawPytania(poprzedniePytania);
+}
+
+// The question "Czy na pewno przerwać?" as the program shows it: a Qt message
+// window with its own event loop, while the window's work runs on a worker.
+class PostepOpPytanieQt : public PostepOp {
+protected:
+    void SetUp() override {
+        PostepOp::SetUp();
+        FPoprzednie = UstawKomunikaty(&FKomunikaty);
+    }
+    void TearDown() override { UstawKomunikaty(FPoprzednie); }
+
+    // Runs `sprawdz` every few milliseconds in whatever event loop runs,
+    // until it returns true.
+    static std::unique_ptr<QTimer> CoChwile(std::function<bool()> sprawdz) {
+        auto zegar = std::make_unique<QTimer>();
+        QObject::connect(zegar.get(), &QTimer::timeout, [z = zegar.get(), sprawdz] {
+            if (sprawdz())
+                z->stop();
+        });
+        zegar->start(5);
+        return zegar;
+    }
+
+    static TfPostepOp* WidoczneOkno() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* okno = qobject_cast<TfPostepOp*>(w); okno && okno->isVisible())
+                return okno;
+        return nullptr;
+    }
+
+    TKomunikatyQt FKomunikaty;
+    IKomunikaty* FPoprzednie = nullptr;
+};
+
+// The work ends, or lets its window go, while the window's question is open:
+// the question closes as answered "Nie", the window goes only after the
+// question's loop has given control back (deleting it inside that loop freed
+// the question on the stack), and nothing is left on screen.
+TEST_F(PostepOpPytanieQt, KoniecPracyZamykaOtwartePytanie) {
+    enum class TKoniec { OknoPuszczone, OknoZamkniete };
+    for (const TKoniec koniec : {TKoniec::OknoPuszczone, TKoniec::OknoZamkniete}) {
+        SCOPED_TRACE(koniec == TKoniec::OknoPuszczone ? "okno puszczone" : "okno zamknięte (wspólne okno ZIP)");
+        std::promise<void> pokazane, otwarte;
+        std::future<void> pokazanePrzyszle = pokazane.get_future();
+        std::future<void> otwartePrzyszle = otwarte.get_future();
+        std::unique_ptr<IPostep> postep;
+        std::thread praca([&] {
+            postep = PostepyQt().Utworz("Dearchiwizacja bazy firmy: FIRMA", 0, 0, false, false, "");
+            postep->Pokaz();
+            pokazane.set_value();
+            otwartePrzyszle.wait();
+            if (koniec == TKoniec::OknoPuszczone)
+                postep.reset();
+            else
+                postep->Zamknij();
+        });
+        while (pokazanePrzyszle.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QPointer<TfPostepOp> okno = WidoczneOkno();
+        ASSERT_FALSE(okno.isNull());
+
+        QPointer<TOknoKomunikat> pytanie;
+        const auto zegar = CoChwile([&] {
+            pytanie = qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget());
+            if (pytanie)
+                otwarte.set_value();
+            return !pytanie.isNull();
+        });
+        // The window must outlive the handler that runs the question's loop.
+        bool poPytaniu = false;
+        bool zniszczoneWPetli = false;
+        QObject::connect(okno.data(), &QObject::destroyed, [&] { zniszczoneWPetli = !poPytaniu; });
+        // Returns when the question's loop has ended.
+        QTest::keyClick(okno.data(), Qt::Key_Escape);
+        poPytaniu = true;
+        praca.join();
+        EXPECT_FALSE(zniszczoneWPetli);
+        EXPECT_TRUE(pytanie.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget()), nullptr);
+        if (koniec == TKoniec::OknoPuszczone) {
+            EXPECT_TRUE(okno.isNull());
+        } else {
+            ASSERT_FALSE(okno.isNull());
+            EXPECT_FALSE(okno->isVisible());
+            EXPECT_FALSE(okno->Przerwano());
+            postep.reset();
+            EXPECT_TRUE(okno.isNull());
+        }
+    }
+}
+
+// The window and its question belong to the main window: the window manager
+// keeps them above it. A message of the worker does too.
+TEST_F(PostepOpPytanieQt, OknaNalezaDoOknaGlownego) {
+    QWidget glowne;
+    UstawOknoGlowne(&glowne);
+    auto postep = PostepyQt().Utworz("Tekst", 0, 0, true, false, "");
+    postep->Pokaz();
+    TfPostepOp* okno = WidoczneOkno();
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(okno->parentWidget(), &glowne);
+    EXPECT_TRUE(okno->isWindow());
+
+    QWidget* wlasciciel = nullptr;
+    const auto zegar = CoChwile([&] {
+        auto* pytanie = qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget());
+        if (pytanie) {
+            wlasciciel = pytanie->parentWidget();
+            pytanie->Zakoncz(TKomPrzycisk::Nie);
+        }
+        return pytanie != nullptr;
+    });
+    okno->BB_Przerwij->click();
+    EXPECT_EQ(wlasciciel, okno);  // the progress window's own question
+    EXPECT_FALSE(okno->Przerwano());
+
+    zegar->start(5);
+    KomunikatInfo("Informacja");
+    EXPECT_EQ(wlasciciel, &glowne);
+    postep.reset();
+    UstawOknoGlowne(nullptr);
+}
+
+// While a job watches Escape itself (the ZIP extraction), the press is that
+// job's stop and nothing else: the window asks nothing. Once the job has
+// ended, Escape asks again.
+TEST_F(PostepOp, EscapeObserwowanyPrzezPraceNiePyta) {
+    TSkrypt skrypt;
+    TZdarzeniaQt zdarzenia;
+    TfPostepOp okno("", 100, 0, false, false, "");
+    okno.Pokaz();
+    zdarzenia.Rozpocznij();
+    QTest::keyClick(&okno, Qt::Key_Escape);
+    EXPECT_TRUE(zdarzenia.PrzerwanieWcisniete());
+    EXPECT_FALSE(okno.Przerwano());
+    EXPECT_TRUE(okno.isVisible());
+    zdarzenia.Zakoncz();
+    EXPECT_THAT(skrypt.Przebieg(), IsEmpty());
+
+    skrypt.Pytanie("Czy na pewno przerwać?", "&Nie");
+    QTest::keyClick(&okno, Qt::Key_Escape);
+    EXPECT_THAT(skrypt.Bledy(), IsEmpty());
+    EXPECT_THAT(skrypt.Przebieg(), ElementsAre("Pytanie: Czy na pewno przerwać? -> &Nie"));
+}
+
+// A program ending on a signal waits for nobody: a message open then closes
+// with the answer that ends what asked, and later ones get that answer
+// without a window.
+TEST_F(PostepOpPytanieQt, ZakonczenieNaSygnalZamykaIOdpowiadaZaUzytkownika) {
+    struct {
+        std::vector<TKomPrzycisk> Przyciski;
+        TKomPrzycisk Domyslny;
+        TKomPrzycisk Konczaca;
+    } const przypadki[] = {
+        {{TKomPrzycisk::Tak, TKomPrzycisk::Nie}, TKomPrzycisk::Tak, TKomPrzycisk::Nie},
+        {{TKomPrzycisk::Tak, TKomPrzycisk::Nie, TKomPrzycisk::Anuluj}, TKomPrzycisk::Tak, TKomPrzycisk::Anuluj},
+        {{TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomPrzycisk::OK},
+    };
+    for (const auto& p : przypadki) {
+        bool bylo = false;
+        const auto zegar = CoChwile([&] {
+            if (!QApplication::activeModalWidget())
+                return false;
+            bylo = true;
+            ZadajZakonczenia(SIGTERM);
+            ZamknijOknaModalne();
+            return true;
+        });
+        EXPECT_EQ(Komunikat("Pytanie?", p.Przyciski, p.Domyslny, TKomRodzaj::Pytanie), p.Konczaca);
+        EXPECT_TRUE(bylo);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // Asked after the signal: no window at all.
+        EXPECT_EQ(Komunikat("Następne?", p.Przyciski, p.Domyslny, TKomRodzaj::Pytanie), p.Konczaca);
+        ZapomnijZakonczenie();
+    }
 }
 
 }  // namespace

@@ -160,8 +160,9 @@ TEST_F(WatekGui, CzesteZmianyNieCzekajaNaWatekGui) {
 }
 
 // Escape in a progress window asks "Czy na pewno przerwać?" on the GUI
-// thread while the operation on the worker goes on; it may end, and destroy
-// its window, before the answer comes.
+// thread while the operation on the worker goes on; it may end, and let its
+// window go, before the answer comes: the window hides at once and is
+// destroyed once the question's handler has returned, never inside it.
 TEST_F(WatekGui, OknoZnikaZanimPadnieOdpowiedzOPrzerwanie) {
     std::atomic<int> etap = 0;
     std::thread watek([&] {
@@ -189,6 +190,9 @@ TEST_F(WatekGui, OknoZnikaZanimPadnieOdpowiedzOPrzerwanie) {
     });
     okno->BB_Przerwij->click();
     watek.join();
+    ASSERT_FALSE(okno.isNull());
+    EXPECT_FALSE(okno->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(okno.isNull());
     EXPECT_THAT(skrypt.Bledy(), testing::IsEmpty());
 }

@@ -1,6 +1,7 @@
 #include "app/konsola/ramvel_konsola.h"
 
 #include <algorithm>
+#include <csignal>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "files/teksty.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
+#include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
 #include "ui/konsola/raport_konsoli.h"
@@ -223,6 +225,15 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     try {
         wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);
     } catch (const EBrakOdpowiedzi&) {
+    }
+    // Told to end, it read no more answers: the reason is the signal, which
+    // the exit status names; no word about closed input.
+    if (ZakonczenieZadane()) {
+        const char* sygnal = SygnalZakonczenia() == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM";
+        konsola.Komunikaty().Pokaz(std::string("Program zakończono sygnałem ") + sygnal +
+                                       "; to, co przerwano, nie zostało wykonane.",
+                                   {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+        return 1;
     }
     // Whatever the flow made of the answers that ended its loops, a run that
     // needed an answer it could not read has not done what was asked.

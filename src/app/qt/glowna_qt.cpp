@@ -20,6 +20,8 @@
 #include "app/glowna.h"
 #include "app/obsluga.h"
 #include "platform/srodowisko.h"
+#include "ui/qt/okno_glowne.h"
+#include "ui/qt/okno_komunikat.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -87,16 +89,30 @@ TfGlowna::TfGlowna() : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialo
     setObjectName("fGlowna");
     ZbudujStrone1();
     ZbudujStrone2();
+    UstawOknoGlowne(this);
     FLogika = std::make_unique<TGlowna>(*this, UstawieniaProgramu());
     QCoreApplication::instance()->installEventFilter(&FBlokada);
     // The keyboard starts on the chosen source, as in a radio group.
     if (QAbstractButton* zrodlo = rgRodzKopii->checkedButton())
         zrodlo->setFocus(Qt::OtherFocusReason);
     if (const QScreen* ekran = QApplication::primaryScreen())
-        move(ekran->geometry().center() - QPoint(kSzerokosc / 2, FLogika->Forma().Wysokosc / 2));
+        move(ekran->availableGeometry().center() - QPoint(kSzerokosc / 2, FLogika->Forma().Wysokosc / 2));
 }
 
-TfGlowna::~TfGlowna() { DoczekajKoncaPracy(); }
+TfGlowna::~TfGlowna() {
+    DoczekajKoncaPracy();
+    if (OknoGlowne() == this)
+        UstawOknoGlowne(nullptr);
+}
+
+void TfGlowna::ZakonczNaSygnal() {
+    ZamknijOknaModalne();
+    if (FPracuje)
+        FZamknijPoPracy = true;
+    else
+        close();
+}
+
 
 void TfGlowna::Obsluz(const std::function<void()>& akcja) {
     if (!FOdswiezanie && !FPracuje)
@@ -275,6 +291,15 @@ void TfGlowna::ZbudujStrone2() {
     btnSprawdz->setObjectName("btnSprawdz");
     btnSprawdz->setGeometry(10, 376, 106, 25);
     connect(btnSprawdz, &QPushButton::clicked, this, [this] { ObsluzWTle([this] { FLogika->btnSprawdzClick(); }); });
+
+    // Tab goes as the eye reads the page: top to bottom, and left to right
+    // within a row, whatever order the controls were made in.
+    QWidget* const kolejnosc[] = {cmbKopie,   cmbDataKopii,         cbAccept,
+                                  rbRozpakDoFirmy, btnCofnijOdtworzenie, rpRozpakWInne,
+                                  edPathRozpakuj,  slBtnRozpakuj,        btnSprawdz,
+                                  btnCofnij,       btnOdtworz,           btnWyjscie};
+    for (size_t i = 1; i < std::size(kolejnosc); ++i)
+        QWidget::setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 }
 
 void TfGlowna::Odswiez(const TFormaGlowna& f) {
@@ -286,7 +311,13 @@ void TfGlowna::Narysuj(const TFormaGlowna& f) {
     setWindowTitle(Q(f.Tytul));
     panRodzKopii->setVisible(f.Strona == 1);
     panOdtworz->setVisible(f.Strona == 2);
-    setFixedSize(kSzerokosc, f.Wysokosc);
+    if (size() != QSize(kSzerokosc, f.Wysokosc)) {
+        setFixedSize(kSzerokosc, f.Wysokosc);
+        // Page 2 grows downward from where page 1 stood: on a small or
+        // scaled screen its buttons would end below the screen's bottom.
+        if (isVisible())
+            UmiescNaEkranie(this);
+    }
 
     if (auto* element = rgRodzKopii->button(f.RodzKopii))
         element->setChecked(true);

@@ -42,6 +42,11 @@ public:
     bool Pracuje() const { return FPracuje; }
     // Runs this thread's events until the work has ended.
     void DoczekajKoncaPracy();
+    // The program was told to end (SIGTERM, SIGINT): every modal window is
+    // closed with the answer that ends it and the window closes as
+    // "Wyjście" would, at once when idle, else once the work, which stops as
+    // if cancelled (platform/zakonczenie.h), has ended. GUI thread.
+    void ZakonczNaSygnal();
 
 protected:
     void closeEvent(QCloseEvent* zdarzenie) override;

@@ -5,6 +5,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/teksty_proste.h"
+#include "platform/zakonczenie.h"
 #include "ui/znaczniki.h"
 
 namespace ramvel {
@@ -89,7 +90,10 @@ TKonsola::~TKonsola() = default;
 IKomunikaty& TKonsola::Komunikaty() { return *FKomunikaty; }
 
 bool TKonsola::CzytajLinie(std::string& linia) {
-    if (std::getline(FWejscie, linia))
+    // A program ending on a signal reads no more: its questions get the
+    // answer the end of input gives. The signal's thread breaks a read
+    // already waiting (ramvel --konsola), which then fails the same way.
+    if (!ZakonczenieZadane() && std::getline(FWejscie, linia) && !ZakonczenieZadane())
         return true;
     FWejscieZakonczone = true;
     return false;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/srodowisko.h"
+#include "platform/zakonczenie.h"
 
 namespace ramvel {
 
@@ -30,7 +31,8 @@ public:
     void UstawCzasOdPoczatku(const std::string& tekst) override { Zmien(FCzasOd, tekst); }
     void UstawCzasDoKonca(const std::string& tekst) override { Zmien(FCzasDo, tekst); }
     void UstawCzasCalkowity(const std::string&) override {}
-    bool Anulowano() override { return FOkna.FPrzerwano && FOkna.FPrzerwano(); }
+    // A program ending on a signal stops the engine as Anuluj would.
+    bool Anulowano() override { return (FOkna.FPrzerwano && FOkna.FPrzerwano()) || ZakonczenieZadane(); }
 
 private:
     void Zmien(std::string& pole, const std::string& tekst) {

@@ -1,5 +1,7 @@
 #include "ui/konsola/zdarzenia_konsoli.h"
 
+#include "platform/zakonczenie.h"
+
 namespace ramvel {
 
 void TZdarzeniaKonsoli::Rozpocznij() {
@@ -14,6 +16,9 @@ void TZdarzeniaKonsoli::Zakoncz() {
     FCtrlC.reset();
 }
 
-bool TZdarzeniaKonsoli::PrzerwanieWcisniete() { return FCtrlC && FCtrlC->Odbierz(); }
+bool TZdarzeniaKonsoli::PrzerwanieWcisniete() {
+    // A program ending on a signal stops the job as Ctrl+C would.
+    return (FCtrlC && FCtrlC->Odbierz()) || ZakonczenieZadane();
+}
 
 }  // namespace ramvel

@@ -1,8 +1,10 @@
 #include "ui/qt/front_qt.h"
 
 #include <QApplication>
+#include <QWindow>
 
 #include "platform/srodowisko.h"
+#include "ui/qt/okno_glowne.h"
 #include "ui/qt/okno_komunikat.h"
 #include "ui/qt/okno_pytanie.h"
 #include "ui/qt/postep_op.h"
@@ -22,17 +24,28 @@
 namespace ramvel {
 namespace {
 
-// Every window marks its focused control from the moment it shows, not only
-// after the first Tab: a message window answers Enter and Space with the
-// button that has the focus, and the user must see which one it is.
-class TZnaczenieFokusu : public QObject {
+// Every window, as it shows:
+// - marks its focused control from that moment, not only after the first
+//   Tab: a message window answers Enter and Space with the button that has
+//   the focus, and the user must see which one it is;
+// - belongs to the main window when nothing else owns it (the directory
+//   picker, the error and report windows), so that a click on the main
+//   window does not bury it;
+// - lies inside its screen's available area.
+class TPokazanieOkna : public QObject {
 protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override {
-        if (zdarzenie->type() == QEvent::Show && obiekt->isWidgetType()) {
-            auto* okno = static_cast<QWidget*>(obiekt);
-            if (okno->isWindow())
-                okno->setAttribute(Qt::WA_KeyboardFocusChange);
-        }
+        if (zdarzenie->type() != QEvent::Show || !obiekt->isWidgetType())
+            return false;
+        auto* okno = static_cast<QWidget*>(obiekt);
+        if (!okno->isWindow() || okno->windowType() == Qt::Popup || okno->windowType() == Qt::ToolTip)
+            return false;
+        okno->setAttribute(Qt::WA_KeyboardFocusChange);
+        QWidget* glowne = OknoGlowne();
+        if (glowne && okno != glowne && !okno->parentWidget() && okno->windowHandle() && glowne->windowHandle() &&
+            !okno->windowHandle()->transientParent())
+            okno->windowHandle()->setTransientParent(glowne->windowHandle());
+        UmiescNaEkranie(okno);
         return false;
     }
 };
@@ -54,8 +67,8 @@ void InstalujFrontQt() {
     UstawRaporty(&RaportyQt());
     static TKursorQt kursor;
     UstawKursor(&kursor);
-    static TZnaczenieFokusu znaczenieFokusu;
-    QCoreApplication::instance()->installEventFilter(&znaczenieFokusu);
+    static TPokazanieOkna pokazanieOkna;
+    QCoreApplication::instance()->installEventFilter(&pokazanieOkna);
 }
 
 }  // namespace ramvel

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/zakonczenie.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -148,6 +149,9 @@ TfIbErrorWnd& TOknoBleduBazyQt::Okno() {
 
 void TOknoBleduBazyQt::Pokaz(const std::string& tekst, const std::vector<std::string>& szczegoly) {
     NaWatkuGui([&] {
+        // A program ending on a signal waits for nobody to read it.
+        if (ZakonczenieZadane())
+            return;
         QStringList linie;
         for (const auto& linia : szczegoly)
             linie << ZwyklymiLiniami(linia);

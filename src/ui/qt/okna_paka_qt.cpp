@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "platform/srodowisko.h"
+#include "platform/zakonczenie.h"
+#include "ui/qt/okno_glowne.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -58,7 +60,7 @@ class TOknoPostepuQt : public IOknoPostepuPaka {
 public:
     TOknoPostepuQt()
         : FOkno(NaWatkuGui([] {
-              auto* okno = new TfwinPak;
+              auto* okno = new TfwinPak(OknoGlowne());
               okno->show();
               okno->repaint();
               return okno;
@@ -86,7 +88,8 @@ public:
                 QCoreApplication::processEvents();
             }
         }
-        return FOkno->Anulowano;
+        // A program ending on a signal stops the engine as Anuluj would.
+        return FOkno->Anulowano || ZakonczenieZadane();
     }
 
 private:
@@ -107,7 +110,10 @@ public:
     std::unique_ptr<IOknoPostepuPaka> OtworzPostep() override { return std::make_unique<TOknoPostepuQt>(); }
     void PokazListeBledow(const std::vector<std::string>& linie) override {
         NaWatkuGui([&] {
-            TfwinPakError okno(linie);
+            // A program ending on a signal waits for nobody to read the list.
+            if (ZakonczenieZadane())
+                return;
+            TfwinPakError okno(linie, OknoGlowne());
             okno.exec();
         });
     }

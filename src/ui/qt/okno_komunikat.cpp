@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -13,9 +14,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/srodowisko.h"
+#include "platform/zakonczenie.h"
+#include "ui/qt/okno_glowne.h"
 #include "ui/qt/watek_gui.h"
 #include "ui/znaczniki.h"
 
@@ -25,6 +30,30 @@ namespace {
 constexpr int kLewyTekstu = 55;
 constexpr int kGoraTekstu = 10;
 constexpr int kWysokoscPrzyciskow = 45;
+
+QWidget*& WlascicielTeraz() {
+    static QWidget* okno = nullptr;  // GUI thread only
+    return okno;
+}
+
+TKomPrzycisk KonczacaSposrod(const std::vector<TKomPrzycisk>& przyciski, TKomPrzycisk domyslny) {
+    for (const TKomPrzycisk p : {TKomPrzycisk::Anuluj, TKomPrzycisk::Nie})
+        if (std::find(przyciski.begin(), przyciski.end(), p) != przyciski.end())
+            return p;
+    return domyslny;
+}
+
+QWidget* WlascicielKomunikatu() {
+    // Taken by the one message asked in its scope: a message the worker shows
+    // meanwhile (the question's loop runs its calls) is not that window's.
+    if (QWidget* okno = std::exchange(WlascicielTeraz(), nullptr))
+        return okno;
+    if (QWidget* modalne = QApplication::activeModalWidget())
+        return modalne;
+    if (QWidget* glowne = OknoGlowne())
+        return glowne;
+    return QApplication::activeWindow();
+}
 
 int SzerokoscPrzycisku(TKomPrzycisk p) { return p == TKomPrzycisk::Anuluj ? 70 : 65; }
 
@@ -158,13 +187,14 @@ TOknoKomunikat::TOknoKomunikat(const std::string& tresc, const std::vector<TKomP
     if (!przyciski.empty())
         szerokoscPrzyciskow += 10 * static_cast<int>(przyciski.size() - 1);
     FWynik = domyslnyJest ? domyslny : TKomPrzycisk::Tak;
+    FKonczaca = KonczacaSposrod(przyciski, FWynik);
 
     const int szerokoscTekstu = szerokoscPrzyciskow >= 300 ? szerokoscPrzyciskow : 300 - kLewyTekstu;
     FTekst->setGeometry(kLewyTekstu, kGoraTekstu, szerokoscTekstu, 100 - kGoraTekstu);
 
     WypelnijTekstKomunikatu(FTekst, tresc);
-    const QScreen* ekran = QApplication::primaryScreen();
-    const QRect obszar = ekran ? ekran->geometry() : QRect(0, 0, 1024, 768);
+    const QScreen* ekran = rodzic && rodzic->screen() ? rodzic->screen() : QApplication::primaryScreen();
+    const QRect obszar = ekran ? ekran->availableGeometry() : QRect(0, 0, 1024, 768);
     DopasujTekst(static_cast<int>(przyciski.size()), obszar.width());
 
     const int szerokoscOkna = kLewyTekstu + FTekst->width() + 15;
@@ -304,12 +334,49 @@ bool TOknoKomunikat::eventFilter(QObject* obiekt, QEvent* zdarzenie) {
     return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
+TWlascicielKomunikatow::TWlascicielKomunikatow(QWidget* okno) : FPoprzedni(WlascicielTeraz()) {
+    WlascicielTeraz() = okno;
+}
+
+TWlascicielKomunikatow::~TWlascicielKomunikatow() { WlascicielTeraz() = FPoprzedni; }
+
+void ZamknijKomunikatyOkna(QWidget* okno) {
+    for (TOknoKomunikat* komunikat : okno->findChildren<TOknoKomunikat*>())
+        if (komunikat->isVisible())
+            komunikat->Zakoncz(komunikat->OdpowiedzKonczaca());
+}
+
+void ZamknijOknaModalne() {
+    // The one in front first: a window behind it may only end once its own
+    // nested loop gets control back.
+    while (QWidget* modalne = QApplication::activeModalWidget()) {
+        if (auto* komunikat = qobject_cast<TOknoKomunikat*>(modalne))
+            komunikat->Zakoncz(komunikat->OdpowiedzKonczaca());
+        else if (auto* dialog = qobject_cast<QDialog*>(modalne))
+            dialog->reject();
+        else
+            modalne->close();
+        if (QApplication::activeModalWidget() == modalne)
+            break;  // it refused
+    }
+}
+
 TKomPrzycisk TKomunikatyQt::Pokaz(const std::string& tresc, const std::vector<TKomPrzycisk>& przyciski,
                                   TKomPrzycisk domyslny, TKomRodzaj rodzaj) {
     return NaWatkuGui([&] {
-        TOknoKomunikat okno(tresc, przyciski, domyslny, rodzaj, QApplication::activeWindow());
-        okno.exec();
-        return okno.Wynik();
+        // A program ending on a signal waits for nobody's answer.
+        if (ZakonczenieZadane())
+            return KonczacaSposrod(przyciski, domyslny);
+        // On the heap, owned by its window: a window that must go while the
+        // question is open closes it first (ZamknijKomunikatyOkna), and
+        // anything that deletes it still ends the loop below cleanly.
+        QPointer<TOknoKomunikat> okno = new TOknoKomunikat(tresc, przyciski, domyslny, rodzaj, WlascicielKomunikatu());
+        okno->exec();
+        if (!okno)
+            return KonczacaSposrod(przyciski, domyslny);
+        const TKomPrzycisk wynik = okno->Wynik();
+        delete okno.data();
+        return wynik;
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/zakonczenie.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -38,6 +39,9 @@ class TPytaniaQt : public IPytanie {
 public:
     bool Zadaj(const std::string& tytul, const std::string& tresc) override {
         return NaWatkuGui([&] {
+            // A program ending on a signal confirms nothing.
+            if (ZakonczenieZadane())
+                return false;
             TfrmPytanie okno;
             return okno.ZadajPytanie(tytul, tresc);
         });

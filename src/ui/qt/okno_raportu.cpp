@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/zakonczenie.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -17,6 +18,9 @@ class TRaportyQt : public IRaport {
 public:
     void Pokaz(const std::string& tytul, const std::string& tresc) override {
         NaWatkuGui([&] {
+            // A program ending on a signal waits for nobody to read it.
+            if (ZakonczenieZadane())
+                return;
             TfRaport okno;
             okno.Pokaz(tytul, tresc);
         });

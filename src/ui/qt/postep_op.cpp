@@ -14,6 +14,9 @@
 #include <climits>
 
 #include "ui/qt/animacja.h"
+#include "ui/qt/okno_glowne.h"
+#include "ui/qt/okno_komunikat.h"
+#include "ui/qt/zdarzenia_qt.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -27,6 +30,14 @@ QProgressBar* NowyPasek(QWidget* rodzic, const QRect& miejsce) {
     pasek->setTextVisible(false);
     return pasek;
 }
+
+// The window goes on the GUI thread, and only when no question's loop runs
+// inside it.
+struct TUsunPostep {
+    void operator()(TfPostepOp* okno) const {
+        NaWatkuGui([okno] { okno->Usun(); });
+    }
+};
 
 // The window as the logic holds it: every call, and the window's end, on the
 // GUI thread; the interrupt flag is read where the logic runs.
@@ -49,7 +60,7 @@ public:
     bool Przerwano() const override { return FOkno->Przerwano(); }
 
 private:
-    std::unique_ptr<TfPostepOp, TUsunNaWatkuGui> FOkno;
+    std::unique_ptr<TfPostepOp, TUsunPostep> FOkno;
     TZmianyNaWatkuGui FZmiany;
 };
 
@@ -58,7 +69,7 @@ public:
     std::unique_ptr<IPostep> Utworz(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy,
                                     bool przerywalny, bool animacja, const std::string& tytul) override {
         return std::make_unique<TPostepNaWatkuGui>(NaWatkuGui([&] {
-            return new TfPostepOp(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+            return new TfPostepOp(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul, OknoGlowne());
         }));
     }
 };
@@ -183,11 +194,27 @@ void TfPostepOp::Pokaz() {
     repaint();
 }
 
-void TfPostepOp::Zamknij() { hide(); }
+void TfPostepOp::Zamknij() {
+    hide();
+    ZamknijKomunikatyOkna(this);
+}
+
+void TfPostepOp::Usun() {
+    if (!FPytaOPrzerwanie) {
+        delete this;
+        return;
+    }
+    FDoUsuniecia = true;
+    Zamknij();
+}
 
 void TfPostepOp::keyPressEvent(QKeyEvent* zdarzenie) {
     if (zdarzenie->key() == Qt::Key_Escape) {
-        Przerwij();
+        // A job that watches Escape itself (the ZIP extraction) stops on this
+        // very press: that stop is the answer, and a question would be left
+        // over it.
+        if (!TZdarzeniaQt::EscapeObserwowany())
+            Przerwij();
         return;
     }
     QWidget::keyPressEvent(zdarzenie);
@@ -210,16 +237,22 @@ void TfPostepOp::Przerwij() {
     if (FPrzerwano || FPytaOPrzerwanie)
         return;
     FPytaOPrzerwanie = true;
-    // An operation on the worker goes on meanwhile and may end, and its
-    // window with it, before the question is answered.
-    const QPointer<TfPostepOp> okno(this);
-    const bool przerwac = PotwierdzPrzerwanie();
-    if (!okno)
-        return;
+    // An operation on the worker goes on meanwhile and may end before the
+    // question is answered: then the question is closed as "Nie" and the
+    // window is deleted only here, after the question's loop (Usun).
+    bool przerwac = false;
+    {
+        const TWlascicielKomunikatow wlasciciel(this);
+        przerwac = PotwierdzPrzerwanie();
+    }
     FPytaOPrzerwanie = false;
+    if (FDoUsuniecia) {
+        deleteLater();
+        return;
+    }
     if (przerwac) {
         FPrzerwano = true;
-        Zamknij();
+        hide();
     }
 }
 

@@ -39,8 +39,17 @@ public:
     void UstawMaksDodatkowy(int64_t maks) override;
     void UstawPrzerywalny(bool przerywalny) override;
     void Pokaz() override;
+    // Hides the window; a question it asked and that is still open is closed
+    // as if answered "Nie": the work it asked about has ended.
     void Zamknij() override;
     bool Przerwano() const override { return FPrzerwano; }
+
+    // The window's end when its work lets it go: at once, or, while its
+    // question's own event loop runs inside it, once that loop has given
+    // control back (the question is closed first, as answered "Nie").
+    void Usun();
+    // Whether the question "Czy na pewno przerwać?" is open now.
+    bool Pyta() const { return FPytaOPrzerwanie; }
 
     // The outer height the window stands for: 130, 98 or 77.
     int Wysokosc() const { return height() + kRamka; }
@@ -68,10 +77,11 @@ private:
     std::atomic<bool> FPrzerwano = false;  // set on the GUI thread, read by the operation
     bool FAnimacja = false;
     bool FPytaOPrzerwanie = false;
+    bool FDoUsuniecia = false;
     int64_t FSkala = 1;  // units of the main count per step of PB_main1
 };
 
-// Makes TfPostepOp windows with no owner.
+// Makes TfPostepOp windows owned by the main window (ui/qt/okno_glowne.h).
 IPostepy& PostepyQt();
 
 }  // namespace ramvel

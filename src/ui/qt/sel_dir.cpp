@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/zakonczenie.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
@@ -216,6 +217,9 @@ bool TSelDir::UstawKatalog(const std::string& katalog) {
 std::string TWyborKataloguQt::Wybierz(const std::string& katalogPoczatkowy, bool sprawdzaj, const std::string& opis,
                                       const std::string& tytul) {
     return NaWatkuGui([&] {
+        // A program ending on a signal chooses nothing.
+        if (ZakonczenieZadane())
+            return katalogPoczatkowy;
         TSelDir okno(FNapedy());
         okno.Przygotuj(katalogPoczatkowy, sprawdzaj, opis, tytul);
         return okno.exec() == QDialog::Accepted ? okno.Nazwa() : katalogPoczatkowy;

@@ -3,15 +3,27 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "platform/zakonczenie.h"
 #include "ui/qt/watek_gui.h"
 
 namespace ramvel {
+namespace {
+
+int& Obserwujacy() {
+    static int ile = 0;  // GUI thread only
+    return ile;
+}
+
+}  // namespace
+
+bool TZdarzeniaQt::EscapeObserwowany() { return Obserwujacy() > 0; }
 
 void TZdarzeniaQt::Rozpocznij() {
     NaWatkuGui([this] {
         if (FZagniezdzenie++ > 0)
             return;
         FTrzymany = FNacisniety = false;
+        ++Obserwujacy();
         if (QCoreApplication::instance())
             QCoreApplication::instance()->installEventFilter(this);
     });
@@ -21,6 +33,7 @@ void TZdarzeniaQt::Zakoncz() {
     NaWatkuGui([this] {
         if (FZagniezdzenie == 0 || --FZagniezdzenie > 0)
             return;
+        --Obserwujacy();
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
     });
@@ -33,7 +46,8 @@ void TZdarzeniaQt::PrzetworzZdarzenia() {
 
 bool TZdarzeniaQt::PrzerwanieWcisniete() {
     const bool nacisniety = FNacisniety.exchange(false);
-    return FTrzymany || nacisniety;
+    // A program ending on a signal stops the job as the key would.
+    return FTrzymany || nacisniety || ZakonczenieZadane();
 }
 
 bool TZdarzeniaQt::eventFilter(QObject* obiekt, QEvent* zdarzenie) {

@@ -19,6 +19,9 @@ public:
     // Escape held now, or pressed since the last call: a press and its release
     // often arrive within one round of event processing.
     bool PrzerwanieWcisniete() override;
+    // On the GUI thread: whether a job watches Escape now, so that the press
+    // is its stop and nothing else's.
+    static bool EscapeObserwowany();
 
 protected:
     bool eventFilter(QObject* obiekt, QEvent* zdarzenie) override;

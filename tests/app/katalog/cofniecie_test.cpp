@@ -84,7 +84,7 @@ TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
 TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
     auto glowna = Strona2(0);
     const std::string pytanie =
-        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2026-03-02 08:10:00 (plik "
+        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2.03.2026 08:10:00 (plik "
         "ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000)?^Obecna baza firmy zostanie zachowana, więc także to "
         "przywrócenie można cofnąć.";
     FSkrypt.Pytanie(pytanie, "&Nie");
@@ -106,21 +106,25 @@ TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
     EXPECT_FALSE(FWidok.Ostatni.PrzyciskiZablokowane);
 }
 
-// The time in a kept version's name, for the question; nothing for a name of
-// another shape.
+// The time in a kept version's name, for the question, written as the window
+// writes the backups' dates; nothing for a name of another shape or a time
+// that does not exist.
 TEST(CzasZachowanej, ZNazwyZachowanejWersji) {
     struct {
         const char* Sciezka;
         const char* Czas;
     } const przypadki[] = {
-        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607", "2026-03-04 05:06:07"},
-        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607-2", "2026-03-04 05:06:07"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607", "4.03.2026 05:06:07"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-050607-2", "4.03.2026 05:06:07"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20261212-210844", "12.12.2026 21:08:44"},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260231-050607", ""},
+        {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-056007", ""},
         {"/b/FIRMA.fdb.przed-odtworzeniem-moja-kopia", ""},
         {"/b/FIRMA.fdb.przed-odtworzeniem-20260304-0506", ""},
         {"/b/FIRMA.fdb", ""},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(CzasZachowanej(p.Sciezka), p.Czas) << p.Sciezka;
+        EXPECT_EQ(CzasZachowanej(p.Sciezka, QLocale(QLocale::Polish, QLocale::Poland)), p.Czas) << p.Sciezka;
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ TEST_F(GlownaQtKatalog, CofniecieOdtworzeniaDlaFirmyZZachowanaWersja) {
 
     bool wylaczonyPodczasPracy = false;
     FSkrypt
-        .Pytanie("Czy przywrócić bazę firmy Mazury w wersji sprzed odtworzenia z 2026-03-01 10:15:00 (plik "
+        .Pytanie("Czy przywrócić bazę firmy Mazury w wersji sprzed odtworzenia z 1.03.2026 10:15:00 (plik "
                  "Mazury.gdb.przed-odtworzeniem-20260301-101500)?^Obecna baza firmy zostanie zachowana, więc także "
                  "to przywrócenie można cofnąć.",
                  "&Tak")

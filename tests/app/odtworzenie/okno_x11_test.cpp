@@ -3,7 +3,10 @@
 // server restores a backup for seconds, the window's thread keeps answering,
 // and the restore's progress window is on screen with the server's lines
 // drawn, on the first restore and on the next one in the same program run.
-// Messages are scripted; every other window is the program's own.
+// The user's Escape in a progress window, answered late or taken by the ZIP
+// extraction itself, and the program told to end while it restores.
+// Messages are scripted; every other window is the program's own, and so is
+// the progress window's question "Czy na pewno przerwać?".
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,8 +22,15 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <QKeyEvent>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -29,14 +39,19 @@
 #include "app/forma_glowna.h"
 #include "app/qt/glowna_qt.h"
 #include "db/uzytkownik_bazy.h"
+#include "files/sciezki.h"
 #include "narzedzia_firebirda.h"
 #include "odtworzenie/archiwa_kopii.h"
 #include "odtworzenie/kopie_baz.h"
 #include "odtworzenie/program_odtwarzania.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
+#include "platform/zakonczenie.h"
 #include "ui/qt/front_qt.h"
+#include "ui/qt/okno_komunikat.h"
+#include "ui/qt/watek_gui.h"
 #include "ui/qt/postep_op.h"
+#include "ui/skrypt/raport_skryptu.h"
 #include "ui/skrypt/skrypt.h"
 
 namespace ramvel::testy {
@@ -137,6 +152,117 @@ T* Element(QWidget& okno, const char* nazwa) {
     return element;
 }
 
+// The messages of the script, but the progress window's question as the
+// program shows it (a Qt window whose loop runs inside the progress window),
+// and every message once the program is told to end.
+class TKomunikatyZPytaniemQt : public IKomunikaty {
+public:
+    TKomunikatyZPytaniemQt() : FSkryptu(&Komunikaty()) { UstawKomunikaty(this); }
+    ~TKomunikatyZPytaniemQt() override { UstawKomunikaty(FSkryptu); }
+    TKomPrzycisk Pokaz(const std::string& tresc, const std::vector<TKomPrzycisk>& przyciski, TKomPrzycisk domyslny,
+                       TKomRodzaj rodzaj) override {
+        if (tresc == kPytanieOPrzerwanie) {
+            ++Pytania;
+            return FQt.Pokaz(tresc, przyciski, domyslny, rodzaj);
+        }
+        if (ZakonczenieZadane())
+            return FQt.Pokaz(tresc, przyciski, domyslny, rodzaj);
+        return FSkryptu->Pokaz(tresc, przyciski, domyslny, rodzaj);
+    }
+    std::atomic<int> Pytania = 0;
+
+private:
+    IKomunikaty* FSkryptu;
+    TKomunikatyQt FQt;
+};
+
+// The program's progress windows with a pause point the test controls: the
+// worker that shows the first window whose text begins with `tekst` runs
+// `wGui` on the GUI thread and then waits for `dalej`. For the shared ZIP
+// window (no text) the point is its first entry, when the extraction watches
+// Escape already.
+class TPostepyZPauza : public IPostepy {
+public:
+    TPostepyZPauza(std::string tekst, std::function<void()> wGui, std::shared_future<void> dalej)
+        : FTekst(std::move(tekst)), FWGui(std::move(wGui)), FDalej(std::move(dalej)), FPoprzednie(&Postepy()) {
+        UstawPostepy(this);
+    }
+    ~TPostepyZPauza() override { UstawPostepy(FPoprzednie); }
+
+    std::unique_ptr<IPostep> Utworz(const std::string& tekst, int64_t maksGlowny, int64_t maksDodatkowy,
+                                    bool przerywalny, bool animacja, const std::string& tytul) override {
+        auto okno = FPoprzednie->Utworz(tekst, maksGlowny, maksDodatkowy, przerywalny, animacja, tytul);
+        const bool wybrane = tekst.rfind(FTekst, 0) == 0;
+        return std::make_unique<TOkno>(*this, std::move(okno), wybrane && !FTekst.empty(), wybrane && FTekst.empty());
+    }
+
+private:
+    class TOkno : public IPostep {
+    public:
+        TOkno(TPostepyZPauza& postepy, std::unique_ptr<IPostep> okno, bool poPokazaniu, bool naWpisie)
+            : FPostepy(postepy), FOkno(std::move(okno)), FPoPokazaniu(poPokazaniu), FNaWpisie(naWpisie) {}
+        void UstawTekst(const std::string& tekst) override { FOkno->UstawTekst(tekst); }
+        void UstawPozycje(int64_t pozycja) override { FOkno->UstawPozycje(pozycja); }
+        void UstawMaks(int64_t maks) override {
+            FOkno->UstawMaks(maks);
+            if (FNaWpisie)
+                FPostepy.Pauza();
+        }
+        void UstawMaksDodatkowy(int64_t maks) override { FOkno->UstawMaksDodatkowy(maks); }
+        void UstawPrzerywalny(bool przerywalny) override { FOkno->UstawPrzerywalny(przerywalny); }
+        void Pokaz() override {
+            FOkno->Pokaz();
+            if (FPoPokazaniu)
+                FPostepy.Pauza();
+        }
+        void Zamknij() override { FOkno->Zamknij(); }
+        bool Przerwano() const override { return FOkno->Przerwano(); }
+
+    private:
+        TPostepyZPauza& FPostepy;
+        std::unique_ptr<IPostep> FOkno;
+        bool FPoPokazaniu, FNaWpisie;
+    };
+
+    void Pauza() {
+        if (FByla.exchange(true))
+            return;
+        NaWatkuGui(FWGui);
+        // What wGui posted is handled before this returns.
+        NaWatkuGui([] {});
+        FDalej.wait();
+    }
+
+    std::string FTekst;
+    std::function<void()> FWGui;
+    std::shared_future<void> FDalej;
+    IPostepy* FPoprzednie;
+    std::atomic<bool> FByla = false;
+};
+
+// The visible progress window whose text begins with `tekst` (any, for '').
+TfPostepOp* OknoPostepu(const std::string& tekst) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* okno = qobject_cast<TfPostepOp*>(w);
+            okno && okno->isVisible() && okno->L_Opis->text().toStdString().rfind(tekst, 0) == 0)
+            return okno;
+    return nullptr;
+}
+
+// Escape as the user types it: queued, handled by whatever loop runs.
+void WyslijEscape(QWidget* okno) {
+    QCoreApplication::postEvent(okno, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(okno, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
+std::vector<std::string> LinieDziennika(const TProgramOdtwarzania& program) {
+    std::ifstream plik(program / "ramvel.log");
+    std::vector<std::string> linie;
+    for (std::string linia; std::getline(plik, linia);)
+        linie.push_back(linia);
+    return linie;
+}
+
 class OknoWSystemieOkien : public testing::Test {
 protected:
     void SetUp() override {
@@ -159,6 +285,18 @@ protected:
     std::unique_ptr<TSkrypt> FSkrypt;
 };
 
+// The main window on the screen, on page 1 with the automatic backups chosen.
+void PokazOkno(TfGlowna& okno) {
+    okno.show();
+    QElapsedTimer czekanie;
+    czekanie.start();
+    while (!(okno.windowHandle() && okno.windowHandle()->isExposed()) && czekanie.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(okno.windowHandle()->isExposed());
+    okno.activateWindow();
+    Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(kKopiaAutomatyczna)->click();
+}
+
 TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
     TProgramOdtwarzania program(DdlBazySystemowej());
     ZapiszKopie(program.Arch(1) + "/2008_10", {},
@@ -170,14 +308,7 @@ TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
     TPlikIni(PlikUstawien()).Zapisz("USTAWIENIA", "ZachowanychWersji", "0");
 
     TfGlowna okno;
-    okno.show();
-    QElapsedTimer czekanie;
-    czekanie.start();
-    while (!(okno.windowHandle() && okno.windowHandle()->isExposed()) && czekanie.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(okno.windowHandle()->isExposed());
-    okno.activateWindow();
-    Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(kKopiaAutomatyczna)->click();
+    PokazOkno(okno);
 
     for (int przebieg = 1; przebieg <= 2; ++przebieg) {
         SCOPED_TRACE("odtworzenie " + std::to_string(przebieg));
@@ -210,6 +341,150 @@ TEST_F(OknoWSystemieOkien, OknoOdpowiadaAOknoOdtwarzaniaPokazujeSerwer) {
         EXPECT_TRUE(Element<QWidget>(okno, "panRodzKopii")->isVisible());
         EXPECT_TRUE(okno.isVisible());
     }
+}
+
+// Escape in the progress window of the database restore and of the backup
+// check: the question opens, the work goes on and ends while it is open. The
+// question closes with the work (no crash: the window is not destroyed while
+// the question's loop runs in it), one verdict follows, one log line, and
+// nothing is left for a late answer.
+TEST_F(OknoWSystemieOkien, EscapeIPoznaOdpowiedzWOknieBazy) {
+    struct {
+        const char* Opis;
+        const char* Okno;
+        bool Sprawdzenie;
+    } const przypadki[] = {
+        {"odtworzenie", "Dearchiwizacja bazy firmy: FIRMA", false},
+        {"sprawdzenie kopii", "Sprawdzanie kopii bazy: FIRMA", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        TProgramOdtwarzania program(DdlBazySystemowej());
+        ZapiszKopie(program.Arch(1) + "/2008_10", {},
+                    ZipKopii({{"FIRMA.gbk", DlugaKopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
+        TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
+        TRaportySkryptu raporty(*FSkrypt);
+        TKomunikatyZPytaniemQt komunikaty;
+        std::promise<void> otwarte;
+        TPostepyZPauza postepy(p.Okno, [&] { WyslijEscape(OknoPostepu(p.Okno)); }, otwarte.get_future().share());
+
+        TfGlowna okno;
+        PokazOkno(okno);
+        FSkrypt->Info(kJednaFirma);
+        Element<QPushButton>(okno, "btnStart")->click();
+        okno.DoczekajKoncaPracy();
+        ASSERT_TRUE(Element<QWidget>(okno, "panOdtworz")->isVisible());
+
+        QPointer<TOknoKomunikat> pytanie;
+        bool bylo = false;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (bylo)
+                return;
+            pytanie = qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget());
+            if (pytanie) {
+                bylo = true;
+                otwarte.set_value();
+            }
+        });
+        zegar.start(10);
+        if (p.Sprawdzenie) {
+            Element<QPushButton>(okno, "btnSprawdz")->click();
+        } else {
+            Element<QCheckBox>(okno, "cbAccept")->click();
+            FSkrypt->Info(kUdane);
+            Element<QPushButton>(okno, "btnOdtworz")->click();
+        }
+        okno.DoczekajKoncaPracy();
+        zegar.stop();
+
+        EXPECT_TRUE(bylo);
+        EXPECT_EQ(komunikaty.Pytania, 1);
+        // The late answer finds nothing to answer.
+        EXPECT_TRUE(pytanie.isNull() || !pytanie->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (p.Sprawdzenie) {
+            ASSERT_EQ(raporty.Pokazane().size(), 1u);
+            EXPECT_THAT(raporty.Pokazane()[0], HasSubstr("FIRMA"));
+        } else {
+            EXPECT_TRUE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
+        }
+        EXPECT_EQ(LinieDziennika(program).size(), 1u);
+        EXPECT_TRUE(okno.isVisible());
+    }
+}
+
+// Escape in the ZIP extraction's window: the extraction stops on it
+// ("Rezygnacja użytkownika"), and that stop is the answer: no question is
+// asked, none is left after the verdict.
+TEST_F(OknoWSystemieOkien, EscapeWRozpakowaniuZipNieZostawiaPytania) {
+    TProgramOdtwarzania program(DdlBazySystemowej());
+    ZapiszKopie(program.Arch(1) + "/2008_10", {},
+                ZipKopii({{"FIRMA.gbk", DlugaKopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
+    TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
+    TKomunikatyZPytaniemQt komunikaty;
+    std::promise<void> dalej;
+    dalej.set_value();
+    TPostepyZPauza postepy("", [] { WyslijEscape(OknoPostepu("")); }, dalej.get_future().share());
+
+    TfGlowna okno;
+    PokazOkno(okno);
+    FSkrypt->Info(kJednaFirma);
+    Element<QPushButton>(okno, "btnStart")->click();
+    okno.DoczekajKoncaPracy();
+    Element<QCheckBox>(okno, "cbAccept")->click();
+    FSkrypt->Blad("Wypakowanie plików zakończone niepowodzeniem.^Rezygnacja użytkownika");
+    FSkrypt->Blad("Odtworzenie z kopii nie powiodło się.");
+    Element<QPushButton>(okno, "btnOdtworz")->click();
+    okno.DoczekajKoncaPracy();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(komunikaty.Pytania, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TOknoKomunikat*>(w) && w->isVisible());
+    EXPECT_FALSE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
+    EXPECT_EQ(LinieDziennika(program).size(), 1u);
+}
+
+// The program told to end (what SIGTERM does) while the server restores: the
+// restore stops as if cancelled, no message waits for an answer, the window
+// closes, the destination is as before and the run has its log line.
+TEST_F(OknoWSystemieOkien, ZakonczenieWTrakcieOdtwarzania) {
+    TProgramOdtwarzania program(DdlBazySystemowej());
+    ZapiszKopie(program.Arch(1) + "/2008_10", {},
+                ZipKopii({{"FIRMA.gbk", DlugaKopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
+    TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
+    TKomunikatyZPytaniemQt komunikaty;
+    TfGlowna okno;
+    std::promise<void> dalej;
+    dalej.set_value();
+    TPostepyZPauza postepy("Dearchiwizacja bazy firmy", [&] {
+        ZadajZakonczenia(SIGTERM);
+        okno.ZakonczNaSygnal();
+    }, dalej.get_future().share());
+    struct TZapomnij {
+        ~TZapomnij() { ZapomnijZakonczenie(); }
+    } zapomnij;
+
+    PokazOkno(okno);
+    FSkrypt->Info(kJednaFirma);
+    Element<QPushButton>(okno, "btnStart")->click();
+    okno.DoczekajKoncaPracy();
+    Element<QCheckBox>(okno, "cbAccept")->click();
+    QElapsedTimer czas;
+    czas.start();
+    Element<QPushButton>(okno, "btnOdtworz")->click();
+    okno.DoczekajKoncaPracy();
+    QCoreApplication::processEvents();
+
+    EXPECT_LT(czas.elapsed(), 5000);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
+    const std::vector<std::string> linie = LinieDziennika(program);
+    ASSERT_EQ(linie.size(), 1u);
+    EXPECT_THAT(linie[0], HasSubstr("niepowodzenie"));
 }
 
 }  // namespace
