@@ -19,6 +19,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 #include "ui/postep.h"
@@ -37,12 +38,6 @@ std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
     if (kropka != std::string::npos)
         tekst[kropka] = ',';
     return tekst;
-}
-
-std::string Rozmiar(int64_t bajty) {
-    if (bajty >= 1024 * 1024)
-        return JednoMiejsceDziesietne(static_cast<double>(bajty) / (1024.0 * 1024.0), "MB");
-    return JednoMiejsceDziesietne(static_cast<double>(bajty) / 1024.0, "kB");
 }
 
 std::string Sekundy(int64_t milisekundy) {
@@ -233,7 +228,7 @@ std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
             int64_t wiersze = 0;
             for (const auto& tabela : baza.Tabele)
                 wiersze += tabela.Wiersze;
-            r += "  Rozmiar bazy:        " + Rozmiar(baza.Rozmiar) + "\n";
+            r += "  Rozmiar bazy:        " + OpisRozmiaru(baza.Rozmiar) + "\n";
             r += "  Czas odtworzenia:    " + Sekundy(baza.MilisekundyOdtwarzania) + "\n";
             r += "  Tabele:              " + std::to_string(baza.Tabele.size()) + ", wierszy razem " +
                  std::to_string(wiersze) + "\n";

@@ -363,6 +363,7 @@ TEST(ZipKody, LiczbyWagiITekstyKodow) {
         {KodZip::BladDostepu, -11, WagaZip::KonczyRozpakowanie, "Błąd dostępu do zbioru"},
         {KodZip::NieJestZip, -12, WagaZip::KonczyRozpakowanie, "Zbiór nie jest poprawnym archiwum ZIP"},
         {KodZip::BladOtwarcia, -14, WagaZip::KonczyRozpakowanie, ""},
+        {KodZip::BrakMiejsca, -15, WagaZip::KonczyRozpakowanie, "Brak miejsca na dysku"},
         {KodZip::BladKrytyczny, -100, WagaZip::KonczyRozpakowanie, "Błąd krytyczny"},
         {KodZip::ZlyParametr, -500, WagaZip::KonczyRozpakowanie, "Zły parametr"},
     };

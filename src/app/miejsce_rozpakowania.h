@@ -1,0 +1,24 @@
+#pragma once
+// Room for unpacking a backup: what its archive declares it will write,
+// compared with the free space of the directory it is unpacked into before
+// any byte is written, and the words for a disk that fills up all the same.
+#include <cstdint>
+#include <string>
+
+namespace ramvel {
+
+// The bytes unpacking the archive file `plik` writes, as the archive declares
+// them: a ZIP's central directory, a KVR archive's entries (all its volumes).
+// 0 when the archive declares nothing usable: the unpacking then says what is
+// wrong with it.
+int64_t RozmiarRozpakowania(const std::string& plik, bool zip);
+
+// Raises EBrakMiejsca, naming `katalog`, the bytes needed and those free,
+// when its file system has fewer than `potrzeba` bytes free.
+void SprawdzMiejsceNaRozpakowanie(const std::string& katalog, int64_t potrzeba);
+
+// Raises EBrakMiejsca for a disk that filled up during the unpacking into
+// `katalog` of an archive that needed `potrzeba` bytes.
+[[noreturn]] void ZabrakloMiejscaNaRozpakowanie(const std::string& katalog, int64_t potrzeba);
+
+}  // namespace ramvel
