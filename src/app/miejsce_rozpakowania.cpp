@@ -33,4 +33,15 @@ void ZabrakloMiejscaNaRozpakowanie(const std::string& katalog, int64_t potrzeba)
                        katalog);
 }
 
+std::string BrakMiejscaSerwera(const std::exception& blad, const std::string& katalog) {
+    // The server reports the system's error in its own (English) words.
+    const std::string tresc = blad.what();
+    if (tresc.find("No space left on device") == std::string::npos &&
+        tresc.find("Disk quota exceeded") == std::string::npos)
+        return {};
+    return "Zabrakło miejsca na dysku w katalogu \"" + katalog +
+           "\": serwer bazy danych nie zmieścił tam odtwarzanej bazy. Zwolnij miejsce na tym dysku i spróbuj "
+           "ponownie.";
+}
+
 }  // namespace ramvel

@@ -3,6 +3,7 @@
 // compared with the free space of the directory it is unpacked into before
 // any byte is written, and the words for a disk that fills up all the same.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace ramvel {
@@ -20,5 +21,10 @@ void SprawdzMiejsceNaRozpakowanie(const std::string& katalog, int64_t potrzeba);
 // Raises EBrakMiejsca for a disk that filled up during the unpacking into
 // `katalog` of an archive that needed `potrzeba` bytes.
 [[noreturn]] void ZabrakloMiejscaNaRozpakowanie(const std::string& katalog, int64_t potrzeba);
+
+// The cause, in Polish, of a database restore into `katalog` that the server
+// gave up for want of space there (its own words name the system's error);
+// '' for any other failure.
+std::string BrakMiejscaSerwera(const std::exception& blad, const std::string& katalog);
 
 }  // namespace ramvel

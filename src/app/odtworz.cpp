@@ -286,8 +286,9 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
         try {
             OdtworzBaze(katalog, plik);
         } catch (const std::exception& blad) {
+            const std::string brakMiejsca = BrakMiejscaSerwera(blad, katalog);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
-                          (NieJestPrzerwaniem(blad) ? blad.what() : ""));
+                          (!brakMiejsca.empty() ? brakMiejsca : NieJestPrzerwaniem(blad) ? blad.what() : ""));
             throw EPrzerwanie();
         }
     }

@@ -12,6 +12,7 @@
 
 #include "app/dyskietki.h"
 #include "app/glowna.h"
+#include "app/miejsce_rozpakowania.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
 #include "db/kv_restore.h"
@@ -68,6 +69,9 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
+        // No room for the scratch database says nothing of the backup.
+        if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())
+            throw EBrakMiejsca(brak, katalog);
         wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }

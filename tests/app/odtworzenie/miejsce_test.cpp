@@ -104,6 +104,27 @@ TEST_F(MiejsceRozpakowania, OdtworzenieBombyOdrzuconeZanimCokolwiekZapisze) {
     SprawdzPrzyciski();
 }
 
+// The server runs out of room in Temp/Baza while it restores the database:
+// the directory is named, not only the server's English words.
+TEST_F(MiejsceRozpakowania, SerwerBezMiejscaWKataloguRoboczym) {
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    fs::create_directories(Program().Rozpakowanie());
+    // Room for the backup, not for the database it becomes.
+    TMalySystemPlikow maly(Program().Rozpakowanie(), KopiaBazyFirmy().size() + 64 * 1024);
+    RAMVEL_WYMAGAJ_MONTOWANIA(maly);
+    const auto baza = Zawartosc(FProgram->Baza());
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    FSkrypt
+        .Blad("Podczas wywołania dearchiwizacji wystąpił błąd o treści: Zabrakło miejsca na dysku w katalogu \"" +
+              Program().Rozpakowanie() +
+              "\": serwer bazy danych nie zmieścił tam odtwarzanej bazy. Zwolnij miejsce na tym dysku i spróbuj "
+              "ponownie.")
+        .Blad(kNieudane);
+    EXPECT_FALSE(Odtworz());
+    EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+    SprawdzPrzyciski();
+}
+
 // A destination without room for the database: said where and how much, and
 // no question whether Morvanta is running, which cannot help.
 TEST_F(MiejsceRozpakowania, PelnyCelBezPytaniaOPonowienie) {
