@@ -78,6 +78,11 @@ KodZip TKatalogCentralny::Otworz(IZrodloZip& zrodlo) {
                 return KodZip::BladKatalogu;
             break;
         case TWynikKonca64::Brak:
+            // Written as a stream, an archive may mark the directory's offset
+            // without the record that holds it: the directory then lies right
+            // in front of the end record, where its signatures must be.
+            if (pozycjaKatalogu == Znacznik64 && rozmiarKatalogu <= koniecKatalogu)
+                pozycjaKatalogu = koniecKatalogu - rozmiarKatalogu;
             break;
     }
 

@@ -272,7 +272,7 @@ TEST(Zip64, PozycjaPonad4GBIPrzesuniecieZaGranica) {
         Dopisz(katalog, rozmiar, 4);
         Dopisz(katalog, nazwa.size(), 2);
         Dopisz(katalog, dodatkowe.size(), 2);
-        Dopisz(katalog, 0, 8);
+        Dopisz(katalog, 0, 6);  // comment length, disk, internal attributes
         Dopisz(katalog, 0, 4);
         Dopisz(katalog, pozycja, 4);
         katalog += nazwa + dodatkowe;
