@@ -233,8 +233,11 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
     const std::string katalogCelu = KatalogIstnieje(KatalogNadrzedny(plikCelu)) ? KatalogNadrzedny(plikCelu) : plikCelu;
     const auto brakMiejsca = [&] {
         rodzaj = TBladKopii::BrakMiejsca;
-        powod = "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalogCelu + "\" wymaga " +
-                OpisRozmiaru(rozmiar) + ", a wolne jest " + WolneMiejsce(katalogCelu) + ".";
+        std::string katalog = katalogCelu;  // named as the user types it, without the separator at its end
+        while (katalog.size() > 1 && katalog.back() == '/')
+            katalog.pop_back();
+        powod = "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalog + "\" wymaga " +
+                OpisRozmiaru(rozmiar) + ", a wolne jest " + WolneMiejsce(katalog) + ".";
     };
     if (JestDyskietka(cel)) {
         const char litera = LiteraDyskietki(cel);
