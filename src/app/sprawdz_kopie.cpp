@@ -30,17 +30,6 @@ namespace {
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
 
-// One decimal place with the decimal comma Polish writes.
-std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
-    char bufor[48];
-    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
-}
-
 std::string Sekundy(int64_t milisekundy) {
     return JednoMiejsceDziesietne(static_cast<double>(milisekundy) / 1000.0, "s");
 }

@@ -7,6 +7,16 @@
 
 namespace ramvel {
 
+std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
+    char bufor[48];
+    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
+    std::string tekst = bufor;
+    const size_t kropka = tekst.find('.');
+    if (kropka != std::string::npos)
+        tekst[kropka] = ',';
+    return tekst;
+}
+
 std::string OpisRozmiaru(int64_t bajty) {
     if (bajty < 512)
         return std::to_string(bajty) + " B";
@@ -19,13 +29,7 @@ std::string OpisRozmiaru(int64_t bajty) {
         wartosc = static_cast<double>(bajty) / (1024.0 * 1024.0);
         jednostka = "MB";
     }
-    char bufor[48];
-    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
+    return JednoMiejsceDziesietne(wartosc, jednostka);
 }
 
 bool BrakMiejscaNaDysku(int blad) { return blad == ENOSPC || blad == EDQUOT; }

@@ -8,6 +8,10 @@
 
 namespace ramvel {
 
+// `wartosc` with one decimal place and the decimal comma Polish writes,
+// then the unit: "1,5 MB", "0,3 s".
+std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka);
+
 // "512 B", "0,5 kB" … "1023,9 kB", "1,5 MB" … "1024,0 MB", "3,0 GB": one
 // decimal place with the decimal comma; kB below a megabyte, GB from a
 // gigabyte on.

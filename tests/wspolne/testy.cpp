@@ -112,6 +112,22 @@ TMalySystemPlikow::~TMalySystemPlikow() {
         umount2(FKatalog.c_str(), MNT_DETACH);
 }
 
+bool ProgramDostepny(const std::string& nazwa) {
+    const char* sciezka = std::getenv("PATH");
+    std::string katalogi = sciezka ? sciezka : "/usr/bin:/bin";
+    size_t poczatek = 0;
+    while (poczatek <= katalogi.size()) {
+        size_t koniec = katalogi.find(':', poczatek);
+        if (koniec == std::string::npos)
+            koniec = katalogi.size();
+        const std::string plik = katalogi.substr(poczatek, koniec - poczatek) + "/" + nazwa;
+        if (koniec > poczatek && access(plik.c_str(), X_OK) == 0)
+            return true;
+        poczatek = koniec + 1;
+    }
+    return false;
+}
+
 std::string KatalogFixtures(const std::string& podkatalog) {
     const std::string katalog = std::string(RAMVEL_SHARED) + "/fixtures/" + podkatalog;
     std::error_code blad;

@@ -73,7 +73,21 @@ std::string KatalogFixtures(const std::string& podkatalog);
 // True when running under CI (CI=true): missing fixtures are then a failure.
 bool WCI();
 
+// True when the program `nazwa` is on the PATH.
+bool ProgramDostepny(const std::string& nazwa);
+
 }  // namespace ramvel::testy
+
+// Skips the test when the program is missing, and fails it instead under CI
+// (scripts/zaleznosci.sh installs what the tests run).
+#define RAMVEL_WYMAGAJ_PROGRAMU(nazwa)                                                       \
+    do {                                                                                    \
+        if (!::ramvel::testy::ProgramDostepny(nazwa)) {                                     \
+            if (::ramvel::testy::WCI())                                                     \
+                FAIL() << "brak programu " << (nazwa) << " (CI=true)";                      \
+            GTEST_SKIP() << "brak programu " << (nazwa) << "; test pominięty";              \
+        }                                                                                   \
+    } while (0)
 
 // Skips the test when the small file system could not be mounted (not root).
 #define RAMVEL_WYMAGAJ_MONTOWANIA(system)                                                   \

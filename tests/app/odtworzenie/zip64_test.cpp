@@ -15,11 +15,7 @@ using testing::ElementsAre;
 class OdtworzenieZip64 : public Odtworzenie, public testing::WithParamInterface<const char*> {};
 
 TEST_P(OdtworzenieZip64, KopiaZPolamiZip64Odtworzona) {
-    if (std::system("command -v zip >/dev/null 2>&1") != 0) {
-        if (WCI())
-            FAIL() << "brak programu zip (CI=true): scripts/zaleznosci.sh go instaluje";
-        GTEST_SKIP() << "brak programu zip; odtworzenie kopii zip -fz pominięte";
-    }
+    RAMVEL_WYMAGAJ_PROGRAMU("zip");
     TKatalogTymczasowy zrodlo;
     ZapiszPlik(zrodlo / "FIRMA.gbk", KopiaBazyFirmy());
     const std::string polecenie = "cd '" + zrodlo.Sciezka() + "' && " + GetParam();

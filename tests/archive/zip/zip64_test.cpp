@@ -138,11 +138,7 @@ TEST(Zip64, UszkodzoneRekordyOdrzuconePrzedZapisem) {
 // Archives that the zip program writes with ZIP64 records for every entry
 // (-fz), from files and streamed to its output (sizes in a data descriptor).
 TEST(Zip64, ArchiwaProgramuZip) {
-    if (std::system("command -v zip >/dev/null 2>&1") != 0) {
-        if (WCI())
-            FAIL() << "brak programu zip (CI=true): scripts/zaleznosci.sh go instaluje";
-        GTEST_SKIP() << "brak programu zip; test archiwów zip -fz pominięty";
-    }
+    RAMVEL_WYMAGAJ_PROGRAMU("zip");
     TKatalogTymczasowy katalog;
     fs::create_directories(katalog / "zrodlo/dane");
     const std::string duzy = Tekst(300000);
@@ -210,9 +206,20 @@ private:
     std::string FKoniec;
 };
 
-void Dopisz(std::string& s, uint64_t wartosc, int bajtow) {
-    for (int i = 0; i < bajtow; ++i)
-        s += static_cast<char>((wartosc >> (8 * i)) & 0xFF);
+// Little-endian fields, each a value and its width in bytes.
+void Pola(std::string& s, std::initializer_list<std::pair<uint64_t, int>> pola) {
+    for (const auto& [wartosc, bajtow] : pola)
+        for (int i = 0; i < bajtow; ++i)
+            s += static_cast<char>((wartosc >> (8 * i)) & 0xFF);
+}
+
+// A local header of version 45, stored, with the DOS time the other tests use.
+std::string NaglowekLokalny(uint32_t crc, uint32_t spakowany, uint32_t rozmiar, const std::string& nazwa,
+                            const std::string& dodatkowe) {
+    std::string naglowek;
+    Pola(naglowek, {{0x04034B50, 4}, {45, 2}, {0, 2}, {0, 2}, {0x5A2E6A10, 4}, {crc, 4}, {spakowany, 4},
+                    {rozmiar, 4}, {nazwa.size(), 2}, {dodatkowe.size(), 2}});
+    return naglowek + nazwa + dodatkowe;
 }
 
 // A stored entry of more than 4 GiB of zeros, and a second entry whose local
@@ -227,89 +234,33 @@ TEST(Zip64, PozycjaPonad4GBIPrzesuniecieZaGranica) {
     crc = crc32(crc, megabajt.data(), static_cast<uInt>(kRozmiar & 0xFFFFF));
 
     const std::string dane2 = "koniec";
-    std::string poczatek;
-    Dopisz(poczatek, 0x04034B50, 4);
-    Dopisz(poczatek, 45, 2);
-    Dopisz(poczatek, 0, 2);
-    Dopisz(poczatek, 0, 2);
-    Dopisz(poczatek, 0x5A2E6A10, 4);
-    Dopisz(poczatek, crc, 4);
-    Dopisz(poczatek, 0xFFFFFFFF, 4);
-    Dopisz(poczatek, 0xFFFFFFFF, 4);
-    Dopisz(poczatek, 5, 2);
-    Dopisz(poczatek, 20, 2);
-    poczatek += "a.gbk";
-    Dopisz(poczatek, 1, 2);
-    Dopisz(poczatek, 16, 2);
-    Dopisz(poczatek, kRozmiar, 8);
-    Dopisz(poczatek, kRozmiar, 8);
-
+    std::string dodatkowe1, dodatkowe2;
+    Pola(dodatkowe1, {{1, 2}, {16, 2}, {kRozmiar, 8}, {kRozmiar, 8}});
+    const std::string poczatek = NaglowekLokalny(static_cast<uint32_t>(crc), 0xFFFFFFFF, 0xFFFFFFFF, "a.gbk",
+                                                 dodatkowe1);
     const uint64_t pozycja2 = poczatek.size() + kRozmiar;
-    std::string koniec;
-    Dopisz(koniec, 0x04034B50, 4);
-    Dopisz(koniec, 20, 2);
-    Dopisz(koniec, 0, 2);
-    Dopisz(koniec, 0, 2);
-    Dopisz(koniec, 0x5A2E6A10, 4);
-    Dopisz(koniec, Crc32(dane2), 4);
-    Dopisz(koniec, dane2.size(), 4);
-    Dopisz(koniec, dane2.size(), 4);
-    Dopisz(koniec, 5, 2);
-    Dopisz(koniec, 0, 2);
-    koniec += "b.txt" + dane2;
+    std::string koniec = NaglowekLokalny(Crc32(dane2), 6, 6, "b.txt", "") + dane2;
     const uint64_t pozycjaKatalogu = pozycja2 + koniec.size();
+    // Only the offset is marked: only the offset is in the field.
+    Pola(dodatkowe2, {{1, 2}, {8, 2}, {pozycja2, 8}});
     std::string katalog;
     const auto naglowekKatalogu = [&](uint32_t crcWpisu, uint32_t spakowany, uint32_t rozmiar, uint32_t pozycja,
                                       const std::string& nazwa, const std::string& dodatkowe) {
-        Dopisz(katalog, 0x02014B50, 4);
-        Dopisz(katalog, 45, 2);
-        Dopisz(katalog, 45, 2);
-        Dopisz(katalog, 0, 2);
-        Dopisz(katalog, 0, 2);
-        Dopisz(katalog, 0x5A2E6A10, 4);
-        Dopisz(katalog, crcWpisu, 4);
-        Dopisz(katalog, spakowany, 4);
-        Dopisz(katalog, rozmiar, 4);
-        Dopisz(katalog, nazwa.size(), 2);
-        Dopisz(katalog, dodatkowe.size(), 2);
-        Dopisz(katalog, 0, 6);  // comment length, disk, internal attributes
-        Dopisz(katalog, 0, 4);
-        Dopisz(katalog, pozycja, 4);
+        // Comment length, disk, internal and external attributes: zeros.
+        Pola(katalog, {{0x02014B50, 4}, {45, 2}, {45, 2}, {0, 2}, {0, 2}, {0x5A2E6A10, 4}, {crcWpisu, 4},
+                       {spakowany, 4}, {rozmiar, 4}, {nazwa.size(), 2}, {dodatkowe.size(), 2}, {0, 6}, {0, 4},
+                       {pozycja, 4}});
         katalog += nazwa + dodatkowe;
     };
-    std::string dodatkowe1, dodatkowe2;
-    Dopisz(dodatkowe1, 1, 2);
-    Dopisz(dodatkowe1, 16, 2);
-    Dopisz(dodatkowe1, kRozmiar, 8);
-    Dopisz(dodatkowe1, kRozmiar, 8);
-    // Only the offset is marked: only the offset is in the field.
-    Dopisz(dodatkowe2, 1, 2);
-    Dopisz(dodatkowe2, 8, 2);
-    Dopisz(dodatkowe2, pozycja2, 8);
     naglowekKatalogu(static_cast<uint32_t>(crc), 0xFFFFFFFF, 0xFFFFFFFF, 0, "a.gbk", dodatkowe1);
     naglowekKatalogu(Crc32(dane2), 6, 6, 0xFFFFFFFF, "b.txt", dodatkowe2);
     koniec += katalog;
     const uint64_t pozycjaRekordu = pozycjaKatalogu + katalog.size();
-    Dopisz(koniec, 0x06064B50, 4);
-    Dopisz(koniec, 44, 8);
-    Dopisz(koniec, 45, 2);
-    Dopisz(koniec, 45, 2);
-    Dopisz(koniec, 0, 8);
-    Dopisz(koniec, 2, 8);
-    Dopisz(koniec, 2, 8);
-    Dopisz(koniec, katalog.size(), 8);
-    Dopisz(koniec, pozycjaKatalogu, 8);
-    Dopisz(koniec, 0x07064B50, 4);
-    Dopisz(koniec, 0, 4);
-    Dopisz(koniec, pozycjaRekordu, 8);
-    Dopisz(koniec, 1, 4);
-    Dopisz(koniec, 0x06054B50, 4);
-    Dopisz(koniec, 0, 4);
-    Dopisz(koniec, 0xFFFF, 2);
-    Dopisz(koniec, 0xFFFF, 2);
-    Dopisz(koniec, 0xFFFFFFFF, 4);
-    Dopisz(koniec, 0xFFFFFFFF, 4);
-    Dopisz(koniec, 0, 2);
+    // The ZIP64 end record, its locator, and the end record full of markers.
+    Pola(koniec, {{0x06064B50, 4}, {44, 8}, {45, 2}, {45, 2}, {0, 8}, {2, 8}, {2, 8}, {katalog.size(), 8},
+                  {pozycjaKatalogu, 8}});
+    Pola(koniec, {{0x07064B50, 4}, {0, 4}, {pozycjaRekordu, 8}, {1, 4}});
+    Pola(koniec, {{0x06054B50, 4}, {0, 4}, {0xFFFF, 2}, {0xFFFF, 2}, {0xFFFFFFFF, 4}, {0xFFFFFFFF, 4}, {0, 2}});
 
     TZrodloZZerami zrodlo(poczatek, kRozmiar, koniec);
     EXPECT_EQ(RozmiarPoRozpakowaniu(zrodlo), static_cast<int64_t>(kRozmiar + dane2.size()));
