@@ -15,6 +15,7 @@
 #include "app/dziennik.h"
 #include "app/glowna.h"
 #include "app/klucz_firmy.h"
+#include "app/miejsce_rozpakowania.h"
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
 #include "app/prawa_odtwarzania.h"
@@ -22,6 +23,7 @@
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/opis_bledu_zip.h"
 #include "archive/zip/unzip_int.h"
 #include "db/kv_restore.h"
@@ -33,6 +35,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
@@ -158,8 +161,14 @@ bool TOdtwarzanie::Odtworz() {
     const std::string archiwum = PolaczSciezke(katalogArchiwum, FWybrana.PodKatalog);
 
     zamkniecie.Kursor = std::make_unique<TKursorCzekania>(false, 0);
-    if (!RozpakujKopie(archiwum, rozpakowanie, FWybrana.ArchiveExt))
+    try {
+        if (!RozpakujKopie(archiwum, rozpakowanie, FWybrana.ArchiveExt))
+            return false;
+    } catch (const EBrakMiejsca& brak) {
+        // Told before the verdict, as every other failure of the unpacking.
+        KomunikatBlad(brak.what());
         return false;
+    }
     ZapytajODaneSystemowe(rozpakowanie);
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
@@ -197,8 +206,15 @@ bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const std::string& k
     FPokazanoOkno = true;
     // The key may hold a dot of its own, so the extension is named here rather
     // than left to the engine; the file system may keep any letter case.
-    const std::string plik = archiwum + ".KVP";
-    return paker.Dekompresuj("+o+y+w-p", ZnajdzPlikBezWielkosciLiter(plik).value_or(plik), katalog, "");
+    const std::string wzor = archiwum + ".KVP";
+    const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
+    const int64_t potrzeba = RozmiarRozpakowania(plik, false);
+    SprawdzMiejsceNaRozpakowanie(katalog, potrzeba);
+    try {
+        return paker.Dekompresuj("+o+y+w-p", plik, katalog, "");
+    } catch (const EBrakMiejsca&) {
+        ZabrakloMiejscaNaRozpakowanie(katalog, potrzeba);
+    }
 }
 
 bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& katalog) {
@@ -208,8 +224,11 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     unzip.UstawZdarzenia(&zdarzenia);
     unzip.UstawRaport([&postep](int32_t wartosc, TRaportZip& raport) { postep(wartosc, raport); });
     // The archive lies under its company key, whatever case the file system keeps.
-    const std::string plik = archiwum + ".zip";
-    unzip.UstawArchiwum(ZnajdzPlikBezWielkosciLiter(plik).value_or(plik));
+    const std::string wzor = archiwum + ".zip";
+    const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
+    const int64_t potrzeba = RozmiarRozpakowania(plik, true);
+    SprawdzMiejsceNaRozpakowanie(katalog, potrzeba);
+    unzip.UstawArchiwum(plik);
     unzip.UstawKatalogDocelowy(katalog);
     const int32_t wynik = unzip.Rozpakuj();
     FPokazanoOkno = FPokazanoOkno || postep.Pokazano();
@@ -222,7 +241,11 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     const int32_t blad = wynik < 0 ? wynik : postep.BladPozycji();
     if (blad == 0)
         return true;
-    KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad));
+    if (blad == Liczba(KodZip::BrakMiejsca))
+        ZabrakloMiejscaNaRozpakowanie(katalog, potrzeba);
+    const bool uszkodzone = UszkodzoneArchiwum(static_cast<KodZip>(blad));
+    KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad) +
+                  (uszkodzone ? "^Archiwum kopii jest uszkodzone lub niepełne." : ""));
     return false;
 }
 
@@ -263,8 +286,9 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
         try {
             OdtworzBaze(katalog, plik);
         } catch (const std::exception& blad) {
+            const std::string brakMiejsca = BrakMiejscaSerwera(blad, katalog);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
-                          (NieJestPrzerwaniem(blad) ? blad.what() : ""));
+                          (!brakMiejsca.empty() ? brakMiejsca : NieJestPrzerwaniem(blad) ? blad.what() : ""));
             throw EPrzerwanie();
         }
     }
@@ -317,7 +341,12 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
-    while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
+    TBladKopii blad = TBladKopii::Brak;
+    while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania, &blad)) {
+        // Quitting Morvanta frees a file it holds, never a full disk: that
+        // failure has said where and how much is missing.
+        if (blad == TBladKopii::BrakMiejsca)
+            throw EPrzerwanie();
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))

@@ -27,6 +27,10 @@ public:
     // Whether a window of its own (engine, ZIP or restore progress) was shown.
     bool PokazanoOknoPostepu() const { return FPokazanoOkno; }
 
+    // Unpacks the archive (`archiwum` without its extension) into `katalog`;
+    // false after the failure was told. Raises EBrakMiejsca, untold, when
+    // the archive declares more bytes than `katalog` has free (before any
+    // byte is written) or the disk fills up during the unpacking.
     bool RozpakujKopie(const std::string& archiwum, const std::string& katalog, const std::string& rodzaj);
     bool RozpakujKvp(const std::string& archiwum, const std::string& katalog);
     bool RozpakujZip(const std::string& archiwum, const std::string& katalog);

@@ -12,6 +12,7 @@
 
 #include "app/dyskietki.h"
 #include "app/glowna.h"
+#include "app/miejsce_rozpakowania.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
 #include "db/kv_restore.h"
@@ -19,6 +20,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 #include "ui/postep.h"
@@ -27,23 +29,6 @@ namespace ramvel {
 namespace {
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
-
-// One decimal place with the decimal comma Polish writes.
-std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
-    char bufor[48];
-    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
-}
-
-std::string Rozmiar(int64_t bajty) {
-    if (bajty >= 1024 * 1024)
-        return JednoMiejsceDziesietne(static_cast<double>(bajty) / (1024.0 * 1024.0), "MB");
-    return JednoMiejsceDziesietne(static_cast<double>(bajty) / 1024.0, "kB");
-}
 
 std::string Sekundy(int64_t milisekundy) {
     return JednoMiejsceDziesietne(static_cast<double>(milisekundy) / 1000.0, "s");
@@ -73,6 +58,9 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
+        // No room for the scratch database says nothing of the backup.
+        if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())
+            throw EBrakMiejsca(brak, katalog);
         wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
@@ -233,7 +221,7 @@ std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
             int64_t wiersze = 0;
             for (const auto& tabela : baza.Tabele)
                 wiersze += tabela.Wiersze;
-            r += "  Rozmiar bazy:        " + Rozmiar(baza.Rozmiar) + "\n";
+            r += "  Rozmiar bazy:        " + OpisRozmiaru(baza.Rozmiar) + "\n";
             r += "  Czas odtworzenia:    " + Sekundy(baza.MilisekundyOdtwarzania) + "\n";
             r += "  Tabele:              " + std::to_string(baza.Tabele.size()) + ", wierszy razem " +
                  std::to_string(wiersze) + "\n";

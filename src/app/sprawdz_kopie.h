@@ -41,7 +41,7 @@ struct TWynikSprawdzenia {
 
 // Checks `kopia`; `postepZip` is the main window's shared progress window.
 // Every failure ends up in the result; only EPrzerwanie (the user stopped)
-// leaves it.
+// leaves it, and EBrakMiejsca: no room to unpack says nothing of the backup.
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip);
 
 // The report, in Polish: the backup, each database with its size, tables,

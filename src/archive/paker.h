@@ -22,7 +22,9 @@ public:
     Tpaker& operator=(const Tpaker&) = delete;
 
     // Options, archive (first volume), destination directory, masks separated
-    // by ";" ('' is "*.*").
+    // by ";" ('' is "*.*"). A full disk leaves as EBrakMiejsca, after the
+    // window is closed and the error list shown; every other failure is told
+    // here and gives false.
     bool Dekompresuj(const std::string& Opcje, const std::string& NazwaArchiwum, const std::string& KatalogDocelowy,
                      const std::string& Maski);
     // False only when the user refused the standard volume size.
@@ -80,6 +82,7 @@ private:
 
     TCzytnikKvr* FCzytnik = nullptr;   // the open archive, during a run
     int64_t FZdekodowanoWpisu = 0;     // decoded bytes of the last entry, skipped or not
+    std::string FNazwaWpisu;           // the last entry's stored name, in UTF-8
     bool FOdrzuconoNazwe = false;      // an entry was refused for its name: the run fails
 };
 

@@ -30,6 +30,7 @@ public:
     void Utworz();
 
     int Deskryptor() const { return FPlik.Fd(); }
+    const std::string& Sciezka() const { return FSciezka; }
     // The file's size as the file system sees it; -1 when unknown.
     int64_t Rozmiar() const;
     // Modification and access time (seconds since 1970) of the open file.
@@ -44,7 +45,8 @@ private:
     TDeskryptor FPlik;
 };
 
-// Writes every byte or raises EBlad "Błąd zapisu do strumienia.".
+// Writes every byte or raises EBlad "Błąd zapisu do strumienia."; a full
+// file system raises EBrakMiejsca naming the file and its directory instead.
 void ZapiszDoStrumienia(TStrumienPliku& strumien, const uint8_t* bufor, size_t ile);
 
 }  // namespace ramvel

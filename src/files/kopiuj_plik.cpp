@@ -9,6 +9,7 @@
 
 #include "files/napedy.h"
 #include "files/sciezki.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
@@ -189,21 +190,34 @@ int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zde
     return nowy.ZastapCel();
 }
 
+// The source and the target's directory lie on one file system: a copy that
+// may link the source there writes no byte.
+bool TenSamSystemPlikow(const std::string& plik, const std::string& katalog) {
+    struct stat p{}, k{};
+    return stat(plik.c_str(), &p) == 0 && stat(katalog.c_str(), &k) == 0 && p.st_dev == k.st_dev;
+}
+
 }  // namespace
 
-bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob) {
+bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob,
+                TBladKopii* blad) {
     std::string powod = "Nieznany błąd.";
     bool wynik = false;
+    TBladKopii rodzaj = TBladKopii::Inny;
     // The window comes last on every way out, also when something raises.
     struct TOknoBledu {
         const std::string& Zrodlo;
         std::string& Powod;
         bool& Wynik;
+        TBladKopii& Rodzaj;
+        TBladKopii* Blad;
         ~TOknoBledu() {
+            if (Blad)
+                *Blad = Wynik ? TBladKopii::Brak : Rodzaj;
             if (!Wynik)
                 KomunikatBlad("Błąd kopiowania pliku: " + NazwaPliku(Zrodlo) + "\r\r" + Powod);
         }
-    } okno{zrodlo, powod, wynik};
+    } okno{zrodlo, powod, wynik, rodzaj, blad};
 
     const std::string plikZrodla = SciezkaNaNapedzie(zrodlo);
     const std::string plikCelu = SciezkaNaNapedzie(cel);
@@ -216,6 +230,15 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         return false;
     }
     const int64_t rozmiar = RozmiarPliku(plikZrodla);
+    const std::string katalogCelu = KatalogIstnieje(KatalogNadrzedny(plikCelu)) ? KatalogNadrzedny(plikCelu) : plikCelu;
+    const auto brakMiejsca = [&] {
+        rodzaj = TBladKopii::BrakMiejsca;
+        std::string katalog = katalogCelu;  // named as the user types it, without the separator at its end
+        while (katalog.size() > 1 && katalog.back() == '/')
+            katalog.pop_back();
+        powod = "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalog + "\" wymaga " +
+                OpisRozmiaru(rozmiar) + ", a wolne jest " + WolneMiejsce(katalog) + ".";
+    };
     if (JestDyskietka(cel)) {
         const char litera = LiteraDyskietki(cel);
         if (!SprawdzNaped(litera)) {
@@ -224,19 +247,23 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         }
         const int64_t wolne = WolneNaDyskietce(litera);
         if (wolne < rozmiar + 100) {
+            rodzaj = TBladKopii::BrakMiejsca;
             powod = "Brak miejsca na dyskietce.";
             return false;
         }
-    } else {
-        const int64_t wolneKB = WolneKB(KatalogIstnieje(KatalogNadrzedny(plikCelu)) ? KatalogNadrzedny(plikCelu) : plikCelu);
+    } else if (!(sposob == TSposobKopii::BezPrzepisania && TenSamSystemPlikow(plikZrodla, katalogCelu))) {
+        const int64_t wolneKB = WolneKB(katalogCelu);
         if (wolneKB > 0 && wolneKB < rozmiar / 1024) {
-            powod = "Brak miejsca na dysku docelowym.";
+            brakMiejsca();
             return false;
         }
     }
-    if (const int blad = SkopiujZawartosc(plikZrodla, plikCelu, zdejmijTylkoDoOdczytu, sposob)) {
-        powod = blad == kTylkoDoOdczytu ? "Plik posiada atrybut 'tylko do odczytu' i nie można go usunąć."
-                                        : OpisBleduSystemu(blad);
+    if (const int kod = SkopiujZawartosc(plikZrodla, plikCelu, zdejmijTylkoDoOdczytu, sposob)) {
+        if (BrakMiejscaNaDysku(kod))
+            brakMiejsca();
+        else
+            powod = kod == kTylkoDoOdczytu ? "Plik posiada atrybut 'tylko do odczytu' i nie można go usunąć."
+                                           : OpisBleduSystemu(kod);
         return false;
     }
     if (!PlikIstnieje(plikCelu)) {

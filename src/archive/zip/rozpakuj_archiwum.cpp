@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +73,24 @@ int64_t ZnajdzPoczatekArchiwum(IZrodloZip& zrodlo) {
 bool JestArchiwumZip(const std::string& sciezka) {
     const auto zrodlo = TZrodloPliku::Otworz(sciezka);
     return zrodlo && ZnajdzPoczatekArchiwum(*zrodlo) >= 0;
+}
+
+int64_t RozmiarPoRozpakowaniu(IZrodloZip& zrodlo) {
+    if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
+        return Liczba(KodZip::NieJestZip);
+    TKatalogCentralny katalog;
+    if (katalog.Otworz(zrodlo) != KodZip::Sukces)
+        return Liczba(KodZip::BladKatalogu);
+    uint64_t suma = 0;
+    TPozycjaKatalogu wpis;
+    while (katalog.Nastepna(wpis) == KodZip::Sukces)
+        suma = wpis.Rozmiar > INT64_MAX - suma ? INT64_MAX : suma + wpis.Rozmiar;
+    return static_cast<int64_t>(suma);
+}
+
+int64_t RozmiarPoRozpakowaniu(const std::string& archiwum) {
+    const auto zrodlo = TZrodloPliku::Otworz(archiwum);
+    return zrodlo ? RozmiarPoRozpakowaniu(*zrodlo) : Liczba(KodZip::NieJestZip);
 }
 
 int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,

@@ -92,7 +92,7 @@ KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const
     TBezZapisu bezZapisu;
     if (!tylkoTest) {
         if (!plik.Utworz(katalogDocelowy, wpis.Nazwa, wpis.JestKatalogiem()))
-            return KodZip::BladZapisu;
+            return plik.PowodBledu();
         if (wpis.JestKatalogiem())
             return KodZip::Sukces;
     } else if (wpis.JestKatalogiem()) {
@@ -117,7 +117,7 @@ KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const
         return kod;
     }
     if (!tylkoTest && !plik.Zakoncz(naglowek.CzasDos, wpis.Atrybuty()))
-        return KodZip::BladZapisu;
+        return plik.PowodBledu();
     return KodZip::Sukces;
 }
 

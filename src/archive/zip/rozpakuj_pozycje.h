@@ -12,7 +12,7 @@
 
 namespace ramvel {
 
-// Returns Sukces or the entry's failure (BladCrc … Zablokowany). The target file is deleted on
+// Returns Sukces or the entry's failure (BladCrc … Zablokowany, BrakMiejsca). The target file is deleted on
 // every failure after it was created. With `tylkoTest` nothing is written:
 // the data is decoded and its CRC checked. `raportBloku` gets the size of each
 // block written; `zdarzenia` (may be null) is served between blocks.

@@ -21,6 +21,7 @@ const char* const kPytanieOPonowienie =
     "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
     "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 const char* const kBladWypakowania = "Wypakowanie plików zakończone niepowodzeniem.^";
+const char* const kUszkodzone = "^Archiwum kopii jest uszkodzone lub niepełne.";
 const char* const kBladDearchiwizacji = "Podczas wywołania dearchiwizacji wystąpił błąd o treści: ";
 
 class Niepowodzenia;
@@ -131,10 +132,16 @@ const TNiepowodzenie kNiepowodzenia[] = {
          opis.ArchiveExt = "kvp";
          t.Kopia(TZapisKvr().Plik("FIRMA.gbk", Gbk(), zlyZnacznik).Terminator().Bajty(), opis);
      },
-     [](Niepowodzenia& t) { t.FSkrypt.Blad("Błąd odczytu zakończenia pliku.").Blad(kNieudane); }},
+     [](Niepowodzenia& t) {
+         t.FSkrypt
+             .Blad("Archiwum \"" + t.Program().Arch(1) +
+                   "/FIRMA.kvp\" jest uszkodzone: błąd odczytu zakończenia pliku \"FIRMA.gbk\".")
+             .Blad(kNieudane);
+     }},
     {"PlikNieJestZipem", [](Niepowodzenia& t) { t.Kopia("to nie jest archiwum ZIP"); },
      [](Niepowodzenia& t) {
-         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Zbiór nie jest poprawnym archiwum ZIP").Blad(kNieudane);
+         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Zbiór nie jest poprawnym archiwum ZIP" + kUszkodzone)
+             .Blad(kNieudane);
      }},
     {"ZipZBlednaSumaKontrolna",
      [](Niepowodzenia& t) {
@@ -145,7 +152,9 @@ const TNiepowodzenie kNiepowodzenia[] = {
          wpis.Crc = Crc32(Gbk()) ^ 1;
          t.Kopia(ZbudujZip({wpis}));
      },
-     [](Niepowodzenia& t) { t.FSkrypt.Blad(std::string(kBladWypakowania) + "Błąd sumy CRC").Blad(kNieudane); }},
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Błąd sumy CRC" + kUszkodzone).Blad(kNieudane);
+     }},
     {"KopiaBazyNieJestKopia", [](Niepowodzenia& t) { t.Kopia(ZipKopii({{"FIRMA.gbk", std::string(4096, 'x')}})); },
      [](Niepowodzenia& t) {
          // The server's own words.
