@@ -87,7 +87,7 @@ TEST_F(GlownaTest, SciezkiWKataloguProgramuWzgledne) {
         glowna.Forma().PathRozpakuj = program + "/Odtworzone";
     }
     EXPECT_EQ(testy::CzytajPlik(Ini()),
-              "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=Kopia/Arch01\r\nPathInneMiejsce=Odtworzone\r\n");
+              "[USTAWIENIA]\r\nPathInnaLokal=Kopia/Arch01\r\nPathInneMiejsce=Odtworzone\r\nRodzOdtwarz=2\r\n");
     // The same settings in a copy name the copy.
     UstawKatalogProgramu(kopia);
     {
@@ -100,8 +100,8 @@ TEST_F(GlownaTest, SciezkiWKataloguProgramuWzgledne) {
         glowna.Forma().PathRozpakuj = "/srv/odtworzone";
     }
     UstawKatalogProgramu(poprzedni);
-    EXPECT_EQ(testy::CzytajPlik(Ini()), "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=" + kopia +
-                                            "-inna/Kopia\r\nPathInneMiejsce=/srv/odtworzone\r\n");
+    EXPECT_EQ(testy::CzytajPlik(Ini()), "[USTAWIENIA]\r\nPathInnaLokal=" + kopia +
+                                            "-inna/Kopia\r\nPathInneMiejsce=/srv/odtworzone\r\nRodzOdtwarz=2\r\n");
 }
 
 TEST_F(GlownaTest, IleZachowanychWersjiZUstawien) {
