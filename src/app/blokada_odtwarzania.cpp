@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "app/odtworz.h"
+#include "files/prawa_zapisu.h"
 #include "files/sciezki.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
@@ -30,15 +30,6 @@ bool KatalogRoboczyBezpieczny(const std::string& katalog) {
                   ".^Odtwarzanie przerwano, zanim cokolwiek zostało zmienione. Usuń \"" + katalog +
                   "\" i spróbuj ponownie.");
     return false;
-}
-
-// `katalog`, or the nearest directory above it that is there.
-std::string IstniejacyKatalog(const std::string& katalog) {
-    std::filesystem::path sciezka = std::filesystem::absolute(katalog).lexically_normal();
-    std::error_code blad;
-    while (!std::filesystem::is_directory(sciezka, blad) && sciezka.has_relative_path())
-        sciezka = sciezka.parent_path();
-    return sciezka.string();
 }
 
 // Close-on-exec: a server started meanwhile must not inherit the lock and
@@ -83,7 +74,7 @@ std::unique_ptr<TBlokadaOdtwarzania> ZajmijOdtwarzanie(const std::string& katalo
         return nullptr;
     TDeskryptor blokadaCelu;
     if (!katalogBaz.empty()) {
-        const std::string cel = IstniejacyKatalog(katalogBaz);
+        const std::string cel = NajblizszyIstniejacy(katalogBaz);
         blokadaCelu = OtworzDoBlokady(cel);
         if (!blokadaCelu.Otwarty())
             return nullptr;

@@ -39,17 +39,6 @@ bool WGrupieWedlugSystemu(uid_t uid, gid_t gid) {
     return false;
 }
 
-std::string IstniejacyNadrzedny(const std::string& katalog) {
-    std::filesystem::path sciezka = std::filesystem::absolute(katalog).lexically_normal();
-    std::error_code blad;
-    while (!std::filesystem::exists(sciezka, blad) && sciezka.has_relative_path())
-        sciezka = sciezka.parent_path();
-    std::string wynik = sciezka.string();
-    while (wynik.size() > 1 && wynik.back() == '/')
-        wynik.pop_back();
-    return wynik;
-}
-
 bool TylkoDoOdczytu(const std::string& sciezka) {
     struct statvfs system{};
     return statvfs(sciezka.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY);
@@ -114,6 +103,17 @@ bool DzialaWGrupie(gid_t gid) {
     return false;
 }
 
+std::string NajblizszyIstniejacy(const std::string& katalog) {
+    std::filesystem::path sciezka = std::filesystem::absolute(katalog).lexically_normal();
+    std::error_code blad;
+    while (!std::filesystem::exists(sciezka, blad) && sciezka.has_relative_path())
+        sciezka = sciezka.parent_path();
+    std::string wynik = sciezka.string();
+    while (wynik.size() > 1 && wynik.back() == '/')
+        wynik.pop_back();
+    return wynik;
+}
+
 std::string NazwaUzytkownika(uid_t uid) {
     if (const passwd* wpis = getpwuid(uid))
         return wpis->pw_name;
@@ -131,7 +131,7 @@ std::optional<std::string> BrakPrawaZapisu(const std::string& katalog) {
 }
 
 std::optional<std::string> BrakPrawaZapisu(const std::string& katalog, gid_t grupa) {
-    const std::string sprawdzany = IstniejacyNadrzedny(katalog);
+    const std::string sprawdzany = NajblizszyIstniejacy(katalog);
     const uid_t uid = geteuid();
     const std::string kto = NazwaUzytkownika(uid);
     struct stat s{};

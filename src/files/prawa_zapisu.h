@@ -27,6 +27,10 @@ std::optional<std::string> BrakPrawaZapisu(const std::string& katalog);
 // nullopt when they can or when it is not there (its reader says so).
 std::optional<std::string> BrakPrawaOdczytu(const std::string& plik);
 
+// `sciezka` made absolute, or the nearest entry above it that is there: where
+// a directory not there yet would be created.
+std::string NajblizszyIstniejacy(const std::string& sciezka);
+
 // Whether the process acts with group `gid` now (a group the user joined
 // since the login is not among them until the next one).
 bool DzialaWGrupie(gid_t gid);

@@ -38,6 +38,20 @@ private:
     TDeskryptor FOpis;
 };
 
+// A backup of FIRMA, a database of the installation it would replace (no
+// version kept, so that the verdict is the plain one), and the catalogue.
+class Wylacznosc : public Odtworzenie {
+protected:
+    void BazaDoZastapienia(const std::string& tresc) {
+        ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+        BezZachowanychWersji();
+        ZapiszPlik(Baza("FIRMA.fdb"), tresc);
+        ASSERT_EQ(chown(Baza("FIRMA.fdb").c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0);
+        ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
+        ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    }
+};
+
 const char* const kPoczekaj = "^Poczekaj na jego zakończenie i spróbuj ponownie. Niczego nie zmieniono.";
 
 std::string ZajetyProgram(const std::string& program) {
@@ -127,13 +141,8 @@ TEST_F(Odtworzenie, KatalogRoboczyKtoryNieJestKatalogiemZatrzymujeOdtwarzanie) {
 // is refused before anything is unpacked; and this one holds it from
 // "Odtwórz" on, so that its overwrite question is answered while nobody else
 // may replace the database.
-TEST_F(Odtworzenie, WspolnyKatalogBazBlokujeOdtwarzanieZInnegoKataloguProgramu) {
-    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    BezZachowanychWersji();
-    ZapiszPlik(Baza("FIRMA.fdb"), "baza innego katalogu programu");
-    ASSERT_EQ(chown(Baza("FIRMA.fdb").c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0);
-    ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
-    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+TEST_F(Wylacznosc, WspolnyKatalogBazBlokujeOdtwarzanieZInnegoKataloguProgramu) {
+    ASSERT_NO_FATAL_FAILURE(BazaDoZastapienia("baza innego katalogu programu"));
     const auto baza = Zawartosc(FProgram->Baza());
     {
         const TInnaBlokada inna(FProgram->Baza());
@@ -157,13 +166,8 @@ TEST_F(Odtworzenie, WspolnyKatalogBazBlokujeOdtwarzanieZInnegoKataloguProgramu) 
 // A take-back asked for while a restore runs (the terminal's --cofnij, or the
 // window's button of another session) is refused with a message and changes
 // nothing; the restore goes on to its own verdict.
-TEST_F(Odtworzenie, CofniecieWTrakcieOdtwarzaniaJestOdrzucane) {
-    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    BezZachowanychWersji();
-    ZapiszPlik(Baza("FIRMA.fdb"), "stara baza");
-    ASSERT_EQ(chown(Baza("FIRMA.fdb").c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0);
-    ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
-    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+TEST_F(Wylacznosc, CofniecieWTrakcieOdtwarzaniaJestOdrzucane) {
+    ASSERT_NO_FATAL_FAILURE(BazaDoZastapienia("stara baza"));
     std::map<std::string, std::string> wTrakcie;
     TWidokZapisujacy widok;
     FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
