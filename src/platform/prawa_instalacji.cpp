@@ -57,8 +57,11 @@ int UdostepnijPlikJakKatalog(int plik, int katalog) {
     struct stat stanKatalogu{};
     if (fstat(katalog, &stanKatalogu) != 0)
         return errno;
-    const mode_t prawa = S_IRUSR | S_IWUSR | ((stanKatalogu.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0);
-    return UstawGrupeIPrawa(plik, stanKatalogu.st_gid, prawa);
+    // A directory of one user keeps what the umask gave: those who read it
+    // before (settings read over the program directory's) still do.
+    if (!(stanKatalogu.st_mode & S_IWGRP))
+        return 0;
+    return UstawGrupeIPrawa(plik, stanKatalogu.st_gid, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
 }
 
 int PrawaZastepujacegoPliku(int plik, int katalog, const struct stat* poprzedni) {

@@ -41,9 +41,9 @@ bool SerwerWGrupie(gid_t grupa);
 int UdostepnijKatalogGrupie(int katalog, gid_t grupa);
 
 // A file Ramvel made in the directory open as `katalog` (settings, the log):
-// the directory's group, read and write for its owner, and for the group when
-// the group may write the directory; never more. Mode and group are changed
-// only where they differ.
+// in a directory the group may write, the directory's group and read and
+// write for the owner and the group, nothing for others (changed only where
+// they differ); elsewhere it keeps what it has.
 int UdostepnijPlikJakKatalog(int plik, int katalog);
 
 // A file that replaces another (settings rewritten beside and renamed onto

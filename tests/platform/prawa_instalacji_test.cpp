@@ -90,7 +90,7 @@ TEST_F(PrawaInstalacji, PlikJakKatalogIBazaDlaSerwera) {
     } przypadki[] = {
         {"dziennik we wspólnym", wspolny, false, 0644, {FGrupa, 0660}},
         {"dziennik czytelny dla wszystkich", wspolny, false, 0666, {FGrupa, 0660}},
-        {"ustawienia w prywatnym", prywatny, false, 0644, {0, 0600}},
+        {"ustawienia w katalogu jednego użytkownika: bez zmian", prywatny, false, 0644, {0, 0644}},
         {"baza we wspólnym", wspolny, true, 0600, {FGrupa, 0660}},
         // The server opens it through the group whatever the directory.
         {"baza w prywatnym", prywatny, true, 0644, {0, 0660}},
