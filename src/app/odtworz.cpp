@@ -81,13 +81,18 @@ std::string KatalogRozpakowania() { return PolaczSciezke(KatalogRoboczy(), "Baza
 void UdostepnijSerwerowi(const std::string& katalog) {
     // The directory itself, never where a link in its place leads.
     const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (otwarty.Otwarty())
+        UdostepnijSerwerowi(otwarty.Fd());
+}
+
+void UdostepnijSerwerowi(int katalog) {
     struct stat program{};
-    if (!otwarty.Otwarty() || stat(KatalogProgramu().c_str(), &program) != 0)
+    if (stat(KatalogProgramu().c_str(), &program) != 0)
         return;
     // A member who did not make it cannot change it, and needs not: the
     // rights check before the restore said whether it will do.
     if (const auto grupa = GrupaRobocza(program))
-        UdostepnijKatalogGrupie(otwarty.Fd(), *grupa);
+        UdostepnijKatalogGrupie(katalog, *grupa);
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)

@@ -68,5 +68,6 @@ std::string KatalogRozpakowania();
 // working directory Ramvel made (platform/prawa_instalacji.h): the working
 // group, 02770; never rights for others.
 void UdostepnijSerwerowi(const std::string& katalog);
+void UdostepnijSerwerowi(int katalog);
 
 }  // namespace ramvel
