@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "app/odtworz.h"
 #include "files/prawa_zapisu.h"
@@ -74,7 +75,13 @@ std::unique_ptr<TBlokadaOdtwarzania> ZajmijOdtwarzanie(const std::string& katalo
         return nullptr;
     TDeskryptor blokadaCelu;
     if (!katalogBaz.empty()) {
-        const std::string cel = NajblizszyIstniejacy(katalogBaz);
+        // A file in the way is the copy's own failure, told where it copies:
+        // the lock goes to the directory above it.
+        std::filesystem::path istniejacy = NajblizszyIstniejacy(katalogBaz);
+        std::error_code blad;
+        while (!std::filesystem::is_directory(istniejacy, blad) && istniejacy.has_relative_path())
+            istniejacy = istniejacy.parent_path();
+        const std::string cel = istniejacy.string();
         blokadaCelu = OtworzDoBlokady(cel);
         if (!blokadaCelu.Otwarty())
             return nullptr;
