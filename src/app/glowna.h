@@ -59,7 +59,9 @@ public:
     // the run in the log (glowna_sprawdz.cpp).
     TWynikSprawdzenia SprawdzKopie(int firma, int kopia);
     // Puts back the newest kept version of database `nazwaPodstawowa` in the
-    // database directory, records the run; true when it was put back.
+    // database directory, records the run; true when it was put back. Refused
+    // with a message while a restore or another take-back changes the
+    // databases of the program directory or of that database directory.
     bool CofnijOdtworzenie(const std::string& nazwaPodstawowa);
     // The newest kept version of database `nazwaPodstawowa` in the database
     // directory of the last catalogue search; '' when there is none.
@@ -87,6 +89,8 @@ private:
     std::string PlikBazyFirmy(const std::string& nazwaPodstawowa) const;
     // CofniecieMozliwe for the chosen company.
     void UstawCofniecie();
+    // The take-back itself, under the lock the caller holds.
+    bool CofnijPodBlokada(const std::string& nazwaPodstawowa);
 
     void WczytajUstawienia();
     void ZapiszUstawienia();

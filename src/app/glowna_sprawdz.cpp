@@ -1,7 +1,9 @@
 // "Sprawdź kopię" on page 2 and the way back from a restore: the backup check
 // of the chosen backup with its report, and the kept version put back.
 #include "app/dziennik.h"
+#include "app/blokada_odtwarzania.h"
 #include "app/glowna.h"
+#include "app/prawa_odtwarzania.h"
 #include "app/szczegoly_kopii.h"
 #include "app/zachowane_bazy.h"
 #include "db/lokalizacja_bazy.h"
@@ -17,6 +19,9 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     TRekKat* wybrana = FListaFirm.Kopia(firma, kopia);
     if (!wybrana)
         return {};
+    // What the user lacks is told before anything is made.
+    if (!PrawaSprawdzenia())
+        throw EPrzerwanie();
     TWpisDziennika wpis;
     wpis.Czynnosc = "sprawdzenie";
     wpis.Zrodlo = KatalogNadrzedny(wybrana->NazwaPliku);
@@ -89,6 +94,18 @@ void TGlowna::btnCofnijOdtworzenieClick() {
         Odswiez();
         return;
     }
+    // The question names the kept file: it holds only while nothing else
+    // changes the databases, so the lock comes first.
+    if (!PrawaCofniecia(FKatalogBazy))
+        return;
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    if (!blokada)
+        return;
+    if (ZachowanaWersjaFirmy(klucz) != zachowana) {
+        UstawCofniecie();
+        Odswiez();
+        return;
+    }
     if (!KomunikatPytanieNie("Czy przywrócić bazę firmy " + klucz + " w wersji sprzed odtworzenia z " +
                              CzasZachowanej(zachowana) + " (plik " + NazwaPliku(zachowana) +
                              ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć."))
@@ -102,7 +119,7 @@ void TGlowna::btnCofnijOdtworzenieClick() {
         }
     } odblokuj{*this};
     TKursorCzekania kursor;
-    CofnijOdtworzenie(klucz);
+    CofnijPodBlokada(klucz);
 }
 
 bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
@@ -112,6 +129,15 @@ bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
         FKatalogBazy = lokalizacja.KatalogBazy;
         FRozszerzenieBazy = lokalizacja.RozszerzenieBazy;
     }
+    if (!PrawaCofniecia(FKatalogBazy))
+        return false;
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    if (!blokada)
+        return false;
+    return CofnijPodBlokada(nazwaPodstawowa);
+}
+
+bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa) {
     const std::string plik = PlikBazyFirmy(nazwaPodstawowa);
     TWpisDziennika wpis;
     wpis.Czynnosc = "cofnięcie";

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +36,7 @@
 #include "platform/bledy.h"
 #include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
@@ -68,14 +68,11 @@ namespace {
 // rights for the owner and the group, so that the server can open it.
 // On the file opened without following a link: the directory may be
 // writable for others.
-void UstawPrawaNowejBazy(const std::string& plik, const std::string& katalog) {
+void UdostepnijNowaBaze(const std::string& plik, const std::string& katalog) {
     const TDeskryptor baza(open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat k{};
-    if (!baza.Otwarty())
-        return;
-    if (stat(katalog.c_str(), &k) == 0)
-        [[maybe_unused]] const int ignorowany = fchown(baza.Fd(), static_cast<uid_t>(-1), k.st_gid);
-    fchmod(baza.Fd(), 0660);
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    if (baza.Otwarty() && otwarty.Otwarty())
+        UstawPrawaNowejBazy(baza.Fd(), otwarty.Fd());
 }
 
 }  // namespace
@@ -87,12 +84,18 @@ std::string KatalogRozpakowania() { return PolaczSciezke(KatalogRoboczy(), "Baza
 void UdostepnijSerwerowi(const std::string& katalog) {
     // The directory itself, never where a link in its place leads.
     const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!otwarty.Otwarty())
+    if (otwarty.Otwarty())
+        UdostepnijSerwerowi(otwarty.Fd());
+}
+
+void UdostepnijSerwerowi(int katalog) {
+    struct stat program{};
+    if (stat(KatalogProgramu().c_str(), &program) != 0)
         return;
-    const group* grupa = getgrnam("firebird");
-    if (grupa && fchown(otwarty.Fd(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 && fchmod(otwarty.Fd(), 02770) == 0)
-        return;
-    fchmod(otwarty.Fd(), 0777);
+    // A member who did not make it cannot change it, and needs not: the
+    // rights check before the restore said whether it will do.
+    if (const auto grupa = GrupaRobocza(program))
+        UdostepnijKatalogGrupie(katalog, *grupa);
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
@@ -103,8 +106,14 @@ std::string TOdtwarzanie::KatalogDocelowy() const {
 }
 
 bool TOdtwarzanie::Odtworz() {
-    // Held until after the verdict; a refusal has been told and changed nothing.
-    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
+    // What the user lacks is told before anything is taken or changed.
+    const std::string rozpakowanie = KatalogRozpakowania();
+    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
+        return false;
+    // Held until after the verdict, over the destination too, so that the
+    // overwrite question holds until the copy; a refusal has been told and
+    // changed nothing.
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(KatalogDocelowy());
     if (!blokada)
         return false;
     FGlowna.ZablokujPrzyciski(true);
@@ -135,9 +144,6 @@ bool TOdtwarzanie::Odtworz() {
         throw EPrzerwanie();
     }
 
-    const std::string rozpakowanie = KatalogRozpakowania();
-    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
-        return false;
     UtworzKatalog(rozpakowanie);
     UsunZawartoscKatalogu(rozpakowanie);
     UdostepnijSerwerowi(KatalogRoboczy());
@@ -354,7 +360,7 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     }
     zachowanie.Zatwierdz();
     if (nowy)
-        UstawPrawaNowejBazy(cel, KatalogDocelowy());
+        UdostepnijNowaBaze(cel, KatalogDocelowy());
     else
         FZastapione.push_back({cel, zachowanie.Zachowana()});
 }

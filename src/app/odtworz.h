@@ -68,8 +68,10 @@ std::vector<std::string> KopieBaz(const std::string& katalog);
 std::string KatalogRoboczy();
 std::string KatalogRozpakowania();
 
-// Lets the database server's user into a working directory: group "firebird"
-// with the set-group-id bit when we may give it, else rights for everyone.
+// Lets the database server's user and the installation's group into a
+// working directory Ramvel made (platform/prawa_instalacji.h): the working
+// group, 02770; never rights for others.
 void UdostepnijSerwerowi(const std::string& katalog);
+void UdostepnijSerwerowi(int katalog);
 
 }  // namespace ramvel

@@ -132,8 +132,13 @@ TKatalogSprawdzenia::TKatalogSprawdzenia() {
     // Held while the check runs, so that no other check takes the directory
     // for one left behind.
     FBlokada = open(FSciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (FBlokada >= 0)
-        flock(FBlokada, LOCK_EX | LOCK_NB);
+    if (FBlokada < 0 || flock(FBlokada, LOCK_EX | LOCK_NB) != 0) {
+        const std::string opis = OpisOstatniegoBledu();
+        if (FBlokada >= 0)
+            close(FBlokada);
+        rmdir(FSciezka.c_str());
+        throw EBlad("Nie można zablokować katalogu roboczego sprawdzenia " + FSciezka + ": " + opis);
+    }
     UdostepnijSerwerowi(FSciezka);
 }
 

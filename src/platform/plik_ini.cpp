@@ -1,5 +1,8 @@
 #include "platform/plik_ini.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +12,8 @@
 
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/teksty_proste.h"
 
 namespace ramvel {
@@ -104,6 +109,21 @@ std::optional<std::string> WczytajPlik(const std::string& sciezka) {
     if (blad)
         throw EBlad("Nie można odczytać pliku " + sciezka);
     return bajty;
+}
+
+// The settings of a shared program directory are rewritten by whichever
+// member saves them last: the new file keeps the old one's group and mode, so
+// the others may still write it.
+void ZachowajPrawa(const std::string& nowy, const std::string& stary) {
+    const TDeskryptor plik(open(nowy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const size_t ukosnik = stary.rfind('/');
+    const TDeskryptor katalog =
+        OtworzKatalog(ukosnik == std::string::npos ? "." : ukosnik == 0 ? "/" : stary.substr(0, ukosnik));
+    if (!plik.Otwarty() || !katalog.Otwarty())
+        return;
+    struct stat poprzedni{};
+    const bool byl = stat(stary.c_str(), &poprzedni) == 0;
+    PrawaZastepujacegoPliku(plik.Fd(), katalog.Fd(), byl ? &poprzedni : nullptr);
 }
 
 }  // namespace
@@ -228,6 +248,7 @@ void TPlikIni::Zapisz(const std::string& sekcja, const std::string& klucz, const
         throw EBlad("Nie można zapisać pliku " + FSciezka + ": " + std::strerror(errno));
     plik.write(nowe.data(), static_cast<std::streamsize>(nowe.size()));
     plik.close();
+    ZachowajPrawa(tymczasowy, FSciezka);
     if (!plik || std::rename(tymczasowy.c_str(), FSciezka.c_str()) != 0) {
         const int blad = errno;
         std::remove(tymczasowy.c_str());

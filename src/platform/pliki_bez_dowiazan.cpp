@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/prawa_instalacji.h"
+
 namespace ramvel {
 namespace {
 
@@ -140,6 +142,12 @@ int OtworzDoZapisu(int katalog, const std::string& nazwa, TDeskryptor& plik) {
         plik.Zamknij();
         return EINVAL;
     }
+    // A directory shared by a group (set-group-id, as the installation's
+    // working directories are) gets files the next member and the server
+    // may use, whatever the creator's umask; nobody else gets any right.
+    struct stat stanKatalogu{};
+    if (bladStanu == ENOENT && fstat(katalog, &stanKatalogu) == 0 && (stanKatalogu.st_mode & S_ISGID))
+        UdostepnijPlikJakKatalog(plik.Fd(), katalog);
     const int flagi = fcntl(plik.Fd(), F_GETFL);
     if (flagi >= 0)
         fcntl(plik.Fd(), F_SETFL, flagi & ~O_NONBLOCK);

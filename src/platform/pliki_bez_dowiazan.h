@@ -52,7 +52,9 @@ TDeskryptor OtworzPoziomy(const std::string& katalog, const std::vector<std::str
 // `stan` filled, or the errno (ENOENT when nothing).
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan);
 
-// Creates `nazwa` in `katalog` (mode 0666 less the umask) or empties the
+// Creates `nazwa` in `katalog` (mode 0666 less the umask; in a set-group-id
+// directory the directory's group and the group's rights, nothing for others:
+// platform/prawa_instalacji.h) or empties the
 // regular file there, never through a link (ELOOP). A read-only file gets its
 // owner's write right back first, on the file itself. Anything but a regular
 // file is refused (EINVAL).

@@ -1,7 +1,9 @@
-// A restore that could not write its working directory or its destination is
-// refused before anything is unpacked, with the directory and the reason.
+// A restore that could not write its working directory or its destination, or
+// whose working directory the server could not be let into, is refused before
+// anything is unpacked, with the directory, the reason and the fix.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +19,10 @@ namespace {
 
 TEST(PrawaOdtwarzania, KatalogRoboczyICelSprawdzanePrzedRozpakowaniem) {
     const passwd* nikt = getpwnam("nobody");
-    if (geteuid() != 0 || !nikt)
-        GTEST_SKIP() << "wymaga roota i użytkownika nobody";
+    const group* firebird = getgrnam("firebird");
+    if (geteuid() != 0 || !nikt || !firebird)
+        GTEST_SKIP() << "wymaga roota, użytkownika nobody i grupy firebird";
+    const gid_t grupa = firebird->gr_gid;
     testy::TKatalogTymczasowy katalog;
     const std::string program = katalog / "program";   // root's: Temp cannot be created there
     const std::string wlasny = katalog / "wlasny";     // nobody's
@@ -26,20 +30,32 @@ TEST(PrawaOdtwarzania, KatalogRoboczyICelSprawdzanePrzedRozpakowaniem) {
     std::filesystem::create_directories(wlasny + "/Temp");
     ASSERT_EQ(chown(wlasny.c_str(), nikt->pw_uid, nikt->pw_gid), 0);
     ASSERT_EQ(chown((wlasny + "/Temp").c_str(), nikt->pw_uid, nikt->pw_gid), 0);
+    const std::string dopisz =
+        "usermod -aG firebird nobody (zmiana działa od następnego zalogowania)";
     const std::string brakWProgramie = "Użytkownik nobody nie ma prawa zapisu w katalogu " + program +
-                                       " (właściciel root, grupa root, która nie ma w nim prawa zapisu).";
+                                       " (właściciel root, grupa root, która nie ma w nim prawa zapisu). Administrator "
+                                       "nadaje je grupie firebird poleceniem: chgrp firebird " + program +
+                                       " && chmod g+rwxs " + program + ", a użytkownika nobody dopisuje do niej: " +
+                                       dopisz + ".";
     struct {
         std::string Temp;
         std::string Cel;
+        std::vector<gid_t> Grupy;
         std::string Komunikat;  // '' when the restore may go on
     } const przypadki[] = {
-        {program + "/Temp", wlasny, "Odtworzenie wymaga prawa zapisu w katalogu " + program + "/Temp.^" + brakWProgramie},
-        {wlasny + "/Temp", program + "/BAZA",
+        {program + "/Temp", wlasny, {grupa},
+         "Odtworzenie wymaga prawa zapisu w katalogu " + program + "/Temp.^" + brakWProgramie},
+        {wlasny + "/Temp", program + "/BAZA", {grupa},
          "Odtworzenie wymaga prawa zapisu w katalogu " + program + "/BAZA.^" + brakWProgramie},
-        {wlasny + "/Temp", wlasny + "/Odtworzone", ""},
+        // A member gives the working directories the server's group.
+        {wlasny + "/Temp", wlasny + "/Odtworzone", {grupa}, ""},
+        // Who is not one cannot, and the server could not write there.
+        {wlasny + "/Temp", wlasny + "/Odtworzone", {},
+         "Odtworzenie wymaga katalogu roboczego " + wlasny + "/Temp dostępnego dla serwera bazy danych przez grupę "
+         "firebird, a użytkownik nobody do niej nie należy.^Administrator dopisuje go poleceniem: " + dopisz + "."},
     };
     for (const auto& p : przypadki) {
-        const std::string wynik = testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, {}, [&] {
+        const std::string wynik = testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, p.Grupy, [&] {
             TSkrypt skrypt;
             if (!p.Komunikat.empty())
                 skrypt.Blad(p.Komunikat);
