@@ -148,6 +148,19 @@ std::optional<std::string> KatalogDebiana() {
     return zSerwerem ? zSerwerem : skonfigurowany;
 }
 
+// A configuration file's text; '' when it cannot be read. firebird.conf is a
+// few kilobytes; a larger file is not one.
+std::string CzytajKonfiguracje(const std::string& sciezka) {
+    const size_t kNajwiekszaKonfiguracja = 1 << 20;
+    std::ifstream plik(sciezka, std::ios::binary);
+    if (!plik)
+        return {};
+    std::string tresc(kNajwiekszaKonfiguracja, '\0');
+    plik.read(tresc.data(), static_cast<std::streamsize>(tresc.size()));
+    tresc.resize(static_cast<size_t>(plik.gcount()));
+    return tresc;
+}
+
 bool SystemdDziala() {
     struct stat s{};
     return stat("/run/systemd/system", &s) == 0 && S_ISDIR(s.st_mode);
@@ -363,16 +376,31 @@ uint16_t PortZKonfiguracji(const std::string& tresc) {
     return port;
 }
 
+std::string KonfiguracjaZDolaczonymi(const std::string& tresc, const std::string& katalog) {
+    std::string wynik;
+    for (const std::string& linia : Linie(tresc, TKoniecLinii::LF)) {
+        std::string bezKomentarza = linia.substr(0, linia.find('#'));
+        bezKomentarza = Przytnij(bezKomentarza, kSpacjeTabulatoryIKonceLinii);
+        const std::string slowo = "include";
+        const bool dolaczenie = bezKomentarza.size() > slowo.size() &&
+                                (bezKomentarza[slowo.size()] == ' ' || bezKomentarza[slowo.size()] == '\t') &&
+                                bezKomentarza.compare(0, slowo.size(), slowo) == 0;
+        if (!dolaczenie) {
+            wynik += linia + "\n";
+            continue;
+        }
+        const std::string nazwa = Przytnij(bezKomentarza.substr(slowo.size()), kSpacjeTabulatoryIKonceLinii);
+        if (nazwa.empty())
+            continue;
+        // Included files include nothing further here: the port is one level down.
+        wynik += CzytajKonfiguracje(nazwa.front() == '/' ? nazwa : PolaczSciezke(katalog, nazwa)) + "\n";
+    }
+    return wynik;
+}
+
 uint16_t PortSerwera(const std::string& katalog) {
-    // firebird.conf is a few kilobytes; a larger file is not one.
-    const size_t kNajwiekszaKonfiguracja = 1 << 20;
-    std::ifstream plik(PolaczSciezke(katalog, "firebird.conf"), std::ios::binary);
-    if (!plik)
-        return kDomyslnyPortSerwera;
-    std::string tresc(kNajwiekszaKonfiguracja, '\0');
-    plik.read(tresc.data(), static_cast<std::streamsize>(tresc.size()));
-    tresc.resize(static_cast<size_t>(plik.gcount()));
-    return PortZKonfiguracji(tresc);
+    return PortZKonfiguracji(
+        KonfiguracjaZDolaczonymi(CzytajKonfiguracje(PolaczSciezke(katalog, "firebird.conf")), katalog));
 }
 
 std::string ProgramSerwera(const std::string& katalog) {

@@ -48,7 +48,12 @@ std::optional<std::string> ZnajdzKatalogSerwera();
 // uncommented one wins, as in the server); kDomyslnyPortSerwera when it is
 // missing or no port number.
 uint16_t PortZKonfiguracji(const std::string& tresc);
-// The port of the installation in `katalog` (its firebird.conf).
+// The text of a firebird.conf with each "include FILE" line replaced by that
+// file's text (a relative name counts from `katalog`); a file that cannot be
+// read adds nothing.
+std::string KonfiguracjaZDolaczonymi(const std::string& tresc, const std::string& katalog);
+// The port of the installation in `katalog`: its firebird.conf with what that
+// includes (Debian 13 keeps the port in service-port.conf).
 uint16_t PortSerwera(const std::string& katalog);
 // The server program of an installation, never a script that would choose
 // another root for it: bin/firebird under its root when that is a program

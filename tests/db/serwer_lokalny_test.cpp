@@ -57,6 +57,29 @@ TEST(PortZKonfiguracji, OstatniaNiezakomentowanaWartoscWygrywa) {
         EXPECT_EQ(PortZKonfiguracji(p.Tresc), p.Port) << p.Tresc;
 }
 
+TEST(PortSerwera, ZPlikuDolaczonegoWMiejscuDolaczenia) {
+    testy::TKatalogTymczasowy katalog;
+    testy::ZapiszPlik(katalog / "service-port.conf", "RemoteServicePort = 3051\n");
+    testy::ZapiszPlik(katalog / "inny.conf", "RemoteServicePort = 3071\n");
+    struct {
+        std::string Konfiguracja;
+        uint16_t Port;
+    } const przypadki[] = {
+        {"#RemoteServicePort = 3050\ninclude service-port.conf\n", 3051},
+        {"include service-port.conf\nRemoteServicePort = 3060\n", 3060},
+        {"RemoteServicePort = 3060\ninclude service-port.conf\n", 3051},
+        {"include " + katalog / "inny.conf" + "  # komentarz\n", 3071},
+        {"#include service-port.conf\n", 3050},
+        {"include brak.conf\n", 3050},
+        {"includes service-port.conf\n", 3050},
+        {"include   \nRemoteServicePort = 3062\n", 3062},
+    };
+    for (const auto& p : przypadki) {
+        testy::ZapiszPlik(katalog / "firebird.conf", p.Konfiguracja);
+        EXPECT_EQ(PortSerwera(katalog.Sciezka()), p.Port) << p.Konfiguracja;
+    }
+}
+
 TEST_F(SerwerLokalnyTest, BezUstawienKatalogiemJestInstalacjaDebiana) {
     testy::CzekajNaSerwer();
     RAMVEL_WYMAGAJ_SERWERA();
