@@ -52,12 +52,7 @@ sprawdz_warunki() {
     id -nG "$UZYTKOWNIK" | tr ' ' '\n' | grep -qx firebird \
       || umrzyj "użytkownik $UZYTKOWNIK nie należy do grupy firebird (adduser $UZYTKOWNIK firebird)"
   fi
-  if ! command -v zip >/dev/null; then
-    mow "instaluję zip"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null \
-      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null; } \
-      || umrzyj "nie udało się zainstalować zip"
-  fi
+  command -v zip >/dev/null || umrzyj "brak zip; najpierw: bash scripts/zaleznosci.sh"
 }
 
 # The directory is emptied on every run, so it must be ours already or new:

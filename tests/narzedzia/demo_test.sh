@@ -28,7 +28,7 @@ blad() { echo "demo_test: BŁĄD: $*" >&2; exit 1; }
 
 [[ $(id -u) -eq 0 ]] || pomin "wymaga roota"
 (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || pomin "serwer Firebird nie działa na 127.0.0.1:3050"
-[[ -r /etc/firebird/3.0/SYSKVR.password ]] || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
+compgen -G '/etc/firebird/*/SYSKVR.password' >/dev/null || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
 
 DEMO=$(mktemp -d -p /var/tmp ramvel-demo-test.XXXXXX)
 KOPIA=$(mktemp -d -p /var/tmp ramvel-demo-kopia.XXXXXX)
