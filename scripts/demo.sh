@@ -119,7 +119,9 @@ EOF
 }
 
 isql() {
-  isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
+  # The scripts are UTF-8 text: Debian 13's isql-fb drops every letter outside
+  # ASCII from its input under the "C" locale.
+  LC_ALL=C.UTF-8 isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
 }
 
 # The system database: the users, and the companies given as "KEY|description" lines.

@@ -87,7 +87,7 @@ sprawdz_archiwum "$DEMO/Kopia/Arch02/2008_11/STOLARNIA.zip" "STOLARNIA.gbk" zip
 export ISC_USER=SYSKVR
 ISC_PASSWORD=$(tr -d '[:space:]' <"$DEMO/haslo_bazy")
 export ISC_PASSWORD
-zapytanie() { isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+zapytanie() { LC_ALL=C.UTF-8 isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 SYSTEM="$DEMO/BAZA/systemkv.fdb"
 
 # The installation's own system database: two users, no company yet.
