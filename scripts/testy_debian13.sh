@@ -104,10 +104,17 @@ zbuduj_korzen() {
 }
 
 # The files git knows, uncommitted changes included; build directories stay.
+# Into a root used before, only files whose content differs are copied, and
+# they get the time of the copy: the build there then remakes what they feed.
 skopiuj_projekt() {
-  mkdir -p "$KORZEN/root/ramvel"
-  (cd "$PROJEKT" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) \
-    | tar -xf - -C "$KORZEN/root/ramvel"
+  local cel="$KORZEN/root/ramvel" plik
+  mkdir -p "$cel"
+  while IFS= read -r -d '' plik; do
+    if [[ ! -e "$cel/$plik" ]] || ! cmp -s "$PROJEKT/$plik" "$cel/$plik"; then
+      mkdir -p "$(dirname "$cel/$plik")"
+      cp "$PROJEKT/$plik" "$cel/$plik"
+    fi
+  done < <(cd "$PROJEKT" && git ls-files -z --cached --others --exclude-standard)
 }
 
 # What the two commands install, with the network: testy.sh adds the fuzzing
