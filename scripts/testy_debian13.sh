@@ -110,6 +110,7 @@ skopiuj_projekt() {
   local cel="$KORZEN/root/ramvel" plik
   mkdir -p "$cel"
   while IFS= read -r -d '' plik; do
+    [[ -f "$PROJEKT/$plik" ]] || continue
     if [[ ! -e "$cel/$plik" ]] || ! cmp -s "$PROJEKT/$plik" "$cel/$plik"; then
       mkdir -p "$(dirname "$cel/$plik")"
       cp "$PROJEKT/$plik" "$cel/$plik"
