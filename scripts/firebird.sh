@@ -288,7 +288,11 @@ pid_serwera() {
 uruchom_serwer() {
   mow "uruchamiam $SERWER (Firebird $WERSJA) jako użytkownik firebird"
   rm -f "$PLIK_PID"
-  "${BEZ_HASEL[@]}" FIREBIRD="$KORZEN_SERWERA" start-stop-daemon --start --quiet --chuid firebird:firebird \
+  # File names reach the server as UTF-8 and it turns them into its own
+  # locale's character set: under "C" (no locale, as from cron or a bare
+  # chroot) a name with a Polish letter cannot be opened at all.
+  "${BEZ_HASEL[@]}" -u LANGUAGE FIREBIRD="$KORZEN_SERWERA" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    start-stop-daemon --start --quiet --chuid firebird:firebird \
     --background --make-pidfile --pidfile "$PLIK_PID" --exec "$SERWER" \
     || umrzyj "start-stop-daemon nie uruchomił $SERWER"
   local i

@@ -326,11 +326,21 @@ std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko) {
 }
 
 std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog) {
+    // The server turns the UTF-8 file names it is sent into its locale's
+    // character set; under "C" (a terminal without a locale) no name with a
+    // Polish letter could be opened. So it gets a UTF-8 locale of its own.
+    static const char* const zastepowane[] = {"FIREBIRD=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_CTYPE="};
     std::vector<std::string> wynik;
-    for (auto& zmienna : SrodowiskoBezHasel(srodowisko))
-        if (zmienna.rfind("FIREBIRD=", 0) != 0)
+    for (auto& zmienna : SrodowiskoBezHasel(srodowisko)) {
+        bool zastapiona = false;
+        for (const char* przedrostek : zastepowane)
+            zastapiona = zastapiona || zmienna.rfind(przedrostek, 0) == 0;
+        if (!zastapiona)
             wynik.push_back(std::move(zmienna));
+    }
     wynik.push_back("FIREBIRD=" + katalog);
+    wynik.push_back("LANG=C.UTF-8");
+    wynik.push_back("LC_ALL=C.UTF-8");
     return wynik;
 }
 

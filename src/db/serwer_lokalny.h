@@ -37,7 +37,8 @@ bool UruchomSerwer();
 // process: without RAMVEL_HASLO_BAZY and ISC_PASSWORD.
 std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko);
 // The same for the server program of the installation `katalog`: FIREBIRD
-// names that root, whatever ours said.
+// names that root, and the locale is C.UTF-8 (LANG, LC_ALL), whatever ours
+// said.
 std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog);
 
 // Debian's root KatalogSerwera takes when the settings name none.
