@@ -105,8 +105,12 @@ TInstalacjaTestowa::TInstalacjaTestowa() {
     fs::create_symlink(ProgramSerwera(debian), FKatalog + "/bin/firebird");
     const std::string bazaUzytkownikow = BazaUzytkownikowDebiana();
     const std::string kopiaBazy = FKatalog + "/" + fs::path(bazaUzytkownikow).filename().string();
+    // Debian's settings first (Debian 13's 3.0 names its engine there: the
+    // client library's defaults are 4.0's), then this installation's, which
+    // win as the later ones.
     ZapiszPlik(FKatalog + "/firebird.conf",
-               "# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
+               KonfiguracjaZDolaczonymi(CzytajCaly(debian + "/firebird.conf"), debian) +
+                   "\n# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
                    "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " + kopiaBazy + "\n");
     ZapiszPlik(FKatalog + "/databases.conf", "security.db = " + kopiaBazy + "\n");
     fs::copy_file(bazaUzytkownikow, kopiaBazy);
