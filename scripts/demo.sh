@@ -56,12 +56,7 @@ sprawdz_warunki() {
     id -nG "$UZYTKOWNIK" | tr ' ' '\n' | grep -qx firebird \
       || umrzyj "użytkownik $UZYTKOWNIK nie należy do grupy firebird (usermod -aG firebird $UZYTKOWNIK)"
   fi
-  if ! command -v zip >/dev/null; then
-    mow "instaluję zip"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null \
-      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null; } \
-      || umrzyj "nie udało się zainstalować zip"
-  fi
+  command -v zip >/dev/null || umrzyj "brak zip; najpierw: bash scripts/zaleznosci.sh"
 }
 
 # The directory is emptied on every run, so it must be ours already or new:
@@ -135,7 +130,9 @@ EOF
 }
 
 isql() {
-  isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
+  # The scripts are UTF-8 text: Debian 13's isql-fb drops every letter outside
+  # ASCII from its input under the "C" locale.
+  LC_ALL=C.UTF-8 isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
 }
 
 # The system database: the users, and the companies given as "KEY|description" lines.

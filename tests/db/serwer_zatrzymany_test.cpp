@@ -138,13 +138,15 @@ TEST(SrodowiskoPotomka, BezHasel) {
                                  "RAMVEL_HASLO_BAZY_X=nie hasło",
                                  "FIREBIRD=/inny",
                                  "XISC_PASSWORD=1",
+                                 "LC_ALL=C",
                                  nullptr};
     EXPECT_THAT(SrodowiskoBezHasel(nasze),
                 testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
-                                     "FIREBIRD=/inny", "XISC_PASSWORD=1"));
+                                     "FIREBIRD=/inny", "XISC_PASSWORD=1", "LC_ALL=C"));
+    // The server's locale is UTF-8 whatever ours is: it opens files by UTF-8 names.
     EXPECT_THAT(SrodowiskoSerwera(nasze, "/opt/fb"),
                 testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
-                                     "XISC_PASSWORD=1", "FIREBIRD=/opt/fb"));
+                                     "XISC_PASSWORD=1", "FIREBIRD=/opt/fb", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"));
     const char* const puste[] = {nullptr};
     EXPECT_THAT(SrodowiskoBezHasel(puste), IsEmpty());
 }

@@ -30,7 +30,7 @@ blad() { echo "demo_test: BŁĄD: $*" >&2; exit 1; }
 
 [[ $(id -u) -eq 0 ]] || pomin "wymaga roota"
 (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || pomin "serwer Firebird nie działa na 127.0.0.1:3050"
-[[ -r /etc/firebird/3.0/SYSKVR.password ]] || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
+compgen -G '/etc/firebird/*/SYSKVR.password' >/dev/null || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
 
 DEMO=$(mktemp -d -p /var/tmp ramvel-demo-test.XXXXXX)
 KOPIA=$(mktemp -d -p /var/tmp ramvel-demo-kopia.XXXXXX)
@@ -94,7 +94,7 @@ sprawdz_archiwum "$DEMO/Kopia/Arch02/2008_11/STOLARNIA.zip" "STOLARNIA.gbk" zip
 export ISC_USER=SYSKVR
 ISC_PASSWORD=$(tr -d '[:space:]' <"$DEMO/haslo_bazy")
 export ISC_PASSWORD
-zapytanie() { isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+zapytanie() { LC_ALL=C.UTF-8 isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 SYSTEM="$DEMO/BAZA/systemkv.fdb"
 
 # The installation's own system database: two users, no company yet.
