@@ -2,6 +2,8 @@
 // of the chosen backup with its report, and the kept version put back.
 #include "app/dziennik.h"
 #include "app/glowna.h"
+#include "app/opis_kopii.h"
+#include "app/serwer_przed_praca.h"
 #include "app/szczegoly_kopii.h"
 #include "app/zachowane_bazy.h"
 #include "db/lokalizacja_bazy.h"
@@ -14,6 +16,7 @@
 namespace ramvel {
 
 TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
+    FSprawdzenieWykonane = false;
     TRekKat* wybrana = FListaFirm.Kopia(firma, kopia);
     if (!wybrana)
         return {};
@@ -22,13 +25,18 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     wpis.Zrodlo = KatalogNadrzedny(wybrana->NazwaPliku);
     wpis.Firma = wybrana->PodKatalog;
     wpis.DataKopii = SzczegolyKopii(*wybrana).DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, wybrana->PodKatalog + "." + wybrana->ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(*wybrana, wpis.Zrodlo);
     wpis.Wynik = "przerwano";
     // The run is recorded however it ends.
     struct TZapis {
         TWpisDziennika& Wpis;
         ~TZapis() { ZapiszWDzienniku(Wpis); }
     } zapis{wpis};
+    // A stopped server says nothing of the backup: asked before anything starts.
+    if (!SerwerGotowyDoPracy("Sprawdzenie kopii nie zostało wykonane.")) {
+        wpis.Wynik = std::string("nie wykonano: ") + kSerwerNieOdpowiada;
+        throw EPrzerwanie();
+    }
 
     ZablokujPrzyciski(true);
     struct TOdblokuj {
@@ -47,6 +55,7 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     }
     wynik.DataKopii = wpis.DataKopii;
     wpis.Wynik = WerdyktSprawdzenia(wynik);
+    FSprawdzenieWykonane = true;
     return wynik;
 }
 

@@ -19,6 +19,8 @@
 #include "app/postep_zip.h"
 #include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
+#include "app/serwer_przed_praca.h"
+#include "app/szerokosci_firmy.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
@@ -104,11 +106,16 @@ bool TOdtwarzanie::Odtworz() {
     const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
     if (!blokada)
         return false;
+    // A stopped server is no failed restore: told before anything changes.
+    if (!SerwerGotowyDoPracy("Odtworzenie nie zostało rozpoczęte; nic nie zostało zmienione."))
+        return false;
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out, the verdict last; then the
-    // working files go, so that a restored database does not stay on disk twice.
+    // The closing steps run on every way out, the verdict last. After a
+    // success the working files go, so that a restored database does not stay
+    // on disk twice; after a failure they stay for the user to look at (the
+    // next restore empties them first).
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
@@ -118,9 +125,10 @@ bool TOdtwarzanie::Odtworz() {
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
-                KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
+                KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
             O.ZapiszWDzienniku();
-            UsunZawartoscKatalogu(KatalogRozpakowania());
+            if (O.FUdane)
+                UsunZawartoscKatalogu(KatalogRozpakowania());
         }
     } zamkniecie{*this, nullptr};
 
@@ -130,6 +138,14 @@ bool TOdtwarzanie::Odtworz() {
     if (!odmowa.empty()) {
         KomunikatBlad(odmowa);
         throw EPrzerwanie();
+    }
+    if (FGlowna.Forma().RozpakDoFirmy) {
+        const std::string zaDlugi =
+            PowodOdrzuceniaRejestracji(FWybrana.PodKatalog, FWybrana.NazwaSkr, SzerokosciFirmy());
+        if (!zaDlugi.empty()) {
+            KomunikatBlad(zaDlugi);
+            throw EPrzerwanie();
+        }
     }
 
     const std::string rozpakowanie = KatalogRozpakowania();
@@ -231,6 +247,10 @@ void TOdtwarzanie::ZapytajODaneSystemowe(const std::string& katalog) {
                         ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, kKopiaSystemowa));
     if (!saDane)
         return;
+    if (FGlowna.Forma().DaneSystemoweZgory) {
+        FWybrana.DaneSystemowe = *FGlowna.Forma().DaneSystemoweZgory;
+        return;
+    }
     if (FGlowna.Forma().RozpakDoFirmy)
         FWybrana.DaneSystemowe = ZadajPytanie(
             "Odtwarzanie danych systemowych",
@@ -324,10 +344,12 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
             throw EPrzerwanie();
     }
     zachowanie.Zatwierdz();
-    if (nowy)
+    if (nowy) {
+        FNowe.push_back(cel);
         UstawPrawaNowejBazy(cel, KatalogDocelowy());
-    else
+    } else {
         FZastapione.push_back({cel, zachowanie.Zachowana()});
+    }
 }
 
 std::string TOdtwarzanie::OpisZachowanych() const {
@@ -338,13 +360,26 @@ std::string TOdtwarzanie::OpisZachowanych() const {
     return opis;
 }
 
+std::string TOdtwarzanie::OpisZmian() const {
+    if (FZastapione.empty() && FNowe.empty())
+        return {};
+    std::string opis = "^Część plików trafiła już do katalogu docelowego:";
+    for (const auto& [plik, zachowana] : FZastapione)
+        opis += "^- zastąpiono plik " + plik +
+                (zachowana.empty() ? "; jego poprzedniej wersji nie zachowano."
+                                   : "; poprzednią wersję zachowano jako " + zachowana + ".");
+    for (const auto& plik : FNowe)
+        opis += "^- utworzono plik " + plik + ".";
+    return opis;
+}
+
 void TOdtwarzanie::ZapiszWDzienniku() const {
     TWpisDziennika wpis;
     wpis.Czynnosc = "odtworzenie";
     wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
     wpis.Firma = FWybrana.PodKatalog;
     wpis.DataKopii = FGlowna.Forma().DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(FWybrana, wpis.Zrodlo);
     wpis.Cel = KatalogDocelowy();
     for (const auto& [plik, zachowana] : FZastapione) {
         wpis.Zastapiono += (wpis.Zastapiono.empty() ? "" : ", ") + plik;
@@ -352,6 +387,15 @@ void TOdtwarzanie::ZapiszWDzienniku() const {
             wpis.Zachowano += (wpis.Zachowano.empty() ? "" : ", ") + zachowana;
     }
     wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
+    // A failure that changed the destination says so, as its verdict does.
+    if (!FUdane && (!FZastapione.empty() || !FNowe.empty())) {
+        std::string zmienione;
+        for (const auto& [plik, zachowana] : FZastapione)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        for (const auto& plik : FNowe)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        wpis.Wynik += "; w katalogu docelowym zmieniono już: " + zmienione;
+    }
     ramvel::ZapiszWDzienniku(wpis);
 }
 

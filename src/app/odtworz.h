@@ -46,6 +46,10 @@ private:
     void KopiujBaze(const std::string& katalog, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
+    // For a failure after the destination changed: the verdict's lines naming
+    // each file already copied there, and where a replaced one was kept; ''
+    // when nothing reached the destination.
+    std::string OpisZmian() const;
     void ZapiszWDzienniku() const;
 
     TGlowna& FGlowna;
@@ -55,6 +59,8 @@ private:
     bool FPokazanoOkno = false;
     // Each database file replaced, and its kept name ('' when none was kept).
     std::vector<std::pair<std::string, std::string>> FZastapione;
+    // Each database file the copy created in the destination.
+    std::vector<std::string> FNowe;
 };
 
 // The .gbk files of a directory (letter case ignored), in listing order.

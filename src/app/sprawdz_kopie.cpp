@@ -14,6 +14,7 @@
 #include "app/glowna.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
+#include "db/blad_firebird.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
 #include "files/sciezki.h"
@@ -25,6 +26,11 @@
 
 namespace ramvel {
 namespace {
+
+// The server's words span lines; the verdict is one.
+std::string JednaLinia(const std::string& tekst) {
+    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
+}
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
 
@@ -53,6 +59,24 @@ std::string Powod(const std::exception& blad) {
     return NieJestPrzerwaniem(blad) ? blad.what() : "przerwano po komunikacie o błędzie";
 }
 
+// A failure that says nothing of the backup leaves the check at once.
+// Ctrl+C on a terminal reaches the client library, which shuts its
+// connections down; a lost connection is the server's or the network's.
+void PrzerwijGdyNieZWinyKopii(const std::exception& blad) {
+    const auto* firebird = dynamic_cast<const EBladFirebird*>(&blad);
+    if (!firebird)
+        return;
+    const char* const nicNieWiadomo = " O poprawności kopii nic nie wiadomo.";
+    if (firebird->ZawieraKod(isc_att_shutdown))
+        throw ESprawdzenieNiedokonczone(std::string("Sprawdzenie kopii przerwano.") + nicNieWiadomo);
+    for (const int32_t kod : {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                              isc_lost_db_connection})
+        if (firebird->ZawieraKod(kod))
+            throw ESprawdzenieNiedokonczone(
+                std::string("Sprawdzenie kopii nie zostało dokończone: połączenie z serwerem bazy danych zostało "
+                            "zerwane.") + nicNieWiadomo + "^" + JednaLinia(firebird->what()));
+}
+
 // Restores one backup file of `katalog` into a scratch database beside it,
 // validates it and counts its rows.
 TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia, const std::string& rozszerzenie) {
@@ -73,6 +97,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad);
         wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
@@ -84,6 +109,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad);
         wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
@@ -91,6 +117,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Tabele = TabeleBazy(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad);
         wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
     }
     return wynik;
@@ -159,7 +186,7 @@ TKatalogSprawdzenia::~TKatalogSprawdzenia() {
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
     TWynikSprawdzenia wynik;
     wynik.Firma = kopia.PodKatalog;
-    wynik.Archiwum = PolaczSciezke(KatalogNadrzedny(kopia.NazwaPliku), kopia.PodKatalog + "." + kopia.ArchiveExt);
+    wynik.Archiwum = PlikArchiwumKopii(kopia, KatalogNadrzedny(kopia.NazwaPliku));
 
     TKatalogSprawdzenia roboczy;
     const std::string rozpakowanie = PolaczSciezke(roboczy.Sciezka(), "Baza");
@@ -198,11 +225,6 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 }
 
 namespace {
-
-// The server's words span lines; the verdict is one.
-std::string JednaLinia(const std::string& tekst) {
-    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
-}
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())

@@ -25,12 +25,7 @@ bool TTestDatabaseConnect::Testuj(bool pokazBlad) {
     OstatniBlad.clear();
     TKursorCzekania kursor;
     TkvDatabase baza;
-    if (!Zdalna && !SerwerUruchomiony() &&
-        KomunikatPytanie("Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?")) {
-        // Whatever the start said: the attach below tells whether it came up.
-        UruchomSerwer();
-        Odczekaj(2000);
-    }
+    ZaproponujUruchomienie(Zdalna);
     try {
         baza.Zdalna = Zdalna;
         baza.NazwaSerwera = NazwaSerwera;
@@ -49,6 +44,34 @@ bool TTestDatabaseConnect::Testuj(bool pokazBlad) {
             KomunikatBlad("Błąd podczas łączenia z bazą danych.\r" + OstatniBlad);
         return false;
     }
+}
+
+bool ZaproponujUruchomienie(bool zdalna) {
+    if (zdalna || SerwerUruchomiony())
+        return true;
+    if (!KomunikatPytanie(kPytanieOUruchomienie))
+        return false;
+    // Whatever the start said: what follows tells whether it came up.
+    UruchomSerwer();
+    Odczekaj(2000);
+    return true;
+}
+
+bool SerwerOdpowiada(int limitMs) {
+    TLokalizacjaBazyFile ustawienia;
+    ustawienia.Czytaj();
+    if (ustawienia.Zdalna || SerwerUruchomiony())
+        return true;
+    if (!ZaproponujUruchomienie(false))
+        return false;
+    // A server that starts through the service manager may take a while to listen.
+    TKursorCzekania kursor;
+    for (int czekano = 2000; czekano < limitMs; czekano += 250) {
+        if (SerwerUruchomiony())
+            return true;
+        Odczekaj(250);
+    }
+    return SerwerUruchomiony();
 }
 
 }  // namespace ramvel

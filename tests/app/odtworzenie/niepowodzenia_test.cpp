@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/forma_glowna.h"
+#include "app/serwer_przed_praca.h"
 #include "archive/pomoc/zapis_kvr.h"
 #include "archive/zip/archiwa_testowe.h"
 #include "db/kv_database.h"
@@ -178,7 +179,7 @@ const TNiepowodzenie kNiepowodzenia[] = {
          test.CzytajUstawienia();
          ASSERT_FALSE(test.Testuj(false));
          t.FSkrypt.Blad("Błąd podczas łączenia z bazą danych.\r" + test.OstatniBlad)
-             .Info("W celu konfiguracji połączenia z bazą danych uruchom program \"Norvik\"")
+             .Info(CoSprawdzicWPolaczeniu())
              .Blad(kNieudane);
      }},
     {"KatalogDocelowyNieDoUtworzenia",
