@@ -17,6 +17,7 @@
 #include "app/klucz_firmy.h"
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
+#include "app/powod_odtworzenia.h"
 #include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
 #include "app/serwer_przed_praca.h"
@@ -24,6 +25,7 @@
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/opis_bledu_zip.h"
 #include "archive/zip/unzip_int.h"
 #include "db/kv_restore.h"
@@ -238,6 +240,7 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     const int32_t blad = wynik < 0 ? wynik : postep.BladPozycji();
     if (blad == 0)
         return true;
+    FRozpakowaniePrzerwane = blad == static_cast<int32_t>(KodZip::Rezygnacja);
     KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad));
     return false;
 }
@@ -283,8 +286,9 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
         try {
             OdtworzBaze(katalog, plik);
         } catch (const std::exception& blad) {
+            const std::string powod = PowodNieudanegoOdtworzenia(blad, plik);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
-                          (NieJestPrzerwaniem(blad) ? blad.what() : ""));
+                          (!powod.empty() ? powod : NieJestPrzerwaniem(blad) ? blad.what() : ""));
             throw EPrzerwanie();
         }
     }

@@ -26,6 +26,9 @@ public:
 
     // Whether a window of its own (engine, ZIP or restore progress) was shown.
     bool PokazanoOknoPostepu() const { return FPokazanoOkno; }
+    // Whether the last unpacking ended because the user stopped it (told
+    // already in the extraction's own message).
+    bool RozpakowaniePrzerwane() const { return FRozpakowaniePrzerwane; }
 
     bool RozpakujKopie(const std::string& archiwum, const std::string& katalog, const std::string& rodzaj);
     bool RozpakujKvp(const std::string& archiwum, const std::string& katalog);
@@ -57,6 +60,7 @@ private:
     IPostep& FPostepZip;
     bool FUdane = false;
     bool FPokazanoOkno = false;
+    bool FRozpakowaniePrzerwane = false;
     // Each database file replaced, and its kept name ('' when none was kept).
     std::vector<std::pair<std::string, std::string>> FZastapione;
     // Each database file the copy created in the destination.

@@ -14,6 +14,7 @@
 #include "app/glowna.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
+#include "app/powod_odtworzenia.h"
 #include "db/blad_firebird.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
@@ -98,7 +99,8 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
         PrzerwijGdyNieZWinyKopii(blad);
-        wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
+        const std::string znany = PowodNieudanegoOdtworzenia(blad, kopia);
+        wynik.Blad = !znany.empty() ? znany : "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
     wynik.MilisekundyOdtwarzania =
@@ -206,6 +208,9 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     // The restore's own unpacking, into the scratch directory.
     TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
     if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog), rozpakowanie, kopia.ArchiveExt)) {
+        // Stopped by the user, as the extraction has said: no verdict.
+        if (odtwarzanie.RozpakowaniePrzerwane())
+            throw EPrzerwanie();
         wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
         return wynik;
     }

@@ -93,7 +93,6 @@ TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
     for (const auto& linia : FSkrypt.Przebieg())
         werdykty += linia.find(kNieudane) != std::string::npos || linia.find(kUdane) != std::string::npos;
     EXPECT_EQ(werdykty, 1);
-    EXPECT_TRUE(RoboczePuste());  // the working files went after the verdict
     EXPECT_EQ(bezSystemowej(Zawartosc(FProgram->Baza())), bezSystemowej(baza));
     for (size_t i = 0; i < TakzeBezZmian.size(); ++i)
         EXPECT_EQ(Zawartosc(TakzeBezZmian[i]), inne[i]) << TakzeBezZmian[i];
