@@ -21,7 +21,6 @@
 #include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
 #include "app/serwer_przed_praca.h"
-#include "app/szerokosci_firmy.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
@@ -142,8 +141,7 @@ bool TOdtwarzanie::Odtworz() {
         throw EPrzerwanie();
     }
     if (FGlowna.Forma().RozpakDoFirmy) {
-        const std::string zaDlugi =
-            PowodOdrzuceniaRejestracji(FWybrana.PodKatalog, FWybrana.NazwaSkr, SzerokosciFirmy());
+        const std::string zaDlugi = PowodOdrzuceniaRejestracji(FWybrana.PodKatalog, FWybrana.NazwaSkr);
         if (!zaDlugi.empty()) {
             KomunikatBlad(zaDlugi);
             throw EPrzerwanie();

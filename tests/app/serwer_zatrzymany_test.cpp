@@ -19,6 +19,7 @@
 #include "db/serwer_lokalny.h"
 #include "db/test_polaczenia.h"
 #include "instalacja_testowa.h"
+#include "platform/srodowisko.h"
 #include "odtworzenie/archiwa_kopii.h"
 #include "odtworzenie/program_odtwarzania.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
@@ -86,10 +87,12 @@ protected:
         }
     }
 
-    // Every file of the program directory but the log, which records the runs.
+    // Every file of the program directory but the program's own: the log of
+    // the runs, the settings the window keeps, the restore's lock file.
     std::map<std::string, std::string> Pliki() const {
         auto pliki = Zawartosc(FProgram->Katalog());
-        pliki.erase("ramvel.log");
+        for (const char* wlasny : {"ramvel.log", "ramvel.ini", ".ramvel-odtwarzanie.blokada"})
+            pliki.erase(wlasny);
         return pliki;
     }
 

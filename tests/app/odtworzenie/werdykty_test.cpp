@@ -105,25 +105,24 @@ TEST_F(Werdykty, BezZmianWCeluZwyklyWerdykt) {
     EXPECT_THAT(CzytajPlik(Program() / "ramvel.log"), HasSubstr("wynik=niepowodzenie\n"));
 }
 
-// Texts the system database's FIRMA cannot hold (20 and 60 characters here)
-// are refused before anything is unpacked, with the limit; into another
-// directory nothing is registered, so nothing is refused.
+// Texts the product's FIRMA cannot hold (40 and 80 characters) are refused
+// before anything is unpacked or attached, with the limit.
 TEST_F(Werdykty, ZaDlugiIdentyfikatorLubOpisOdrzuconePrzedRozpakowaniem) {
-    const std::string klucz(21, 'K');
-    const std::string opis = std::string(60, 'o') + "ą";
+    const std::string klucz(41, 'K');
+    const std::string opis = std::string(80, 'o') + "ą";
     const struct {
         TOpisKopiiTestowej Opis;
         std::string Komunikat;
     } przypadki[] = {
-        {{klucz, "Firma"}, "Identyfikator firmy \"" + klucz + "\" ma 21 znaków, a baza systemowa przyjmuje najwyżej 20 "
+        {{klucz, "Firma"}, "Identyfikator firmy \"" + klucz + "\" ma 41 znaków, a baza systemowa przyjmuje najwyżej 40 "
                                                               "(kolumna IDENTYFIKATOR tabeli FIRMA)."},
-        {{"FIRMA", opis}, "Opis firmy \"" + opis + "\" ma 61 znaków, a baza systemowa przyjmuje najwyżej 60 (kolumna "
+        {{"FIRMA", opis}, "Opis firmy \"" + opis + "\" ma 81 znaków, a baza systemowa przyjmuje najwyżej 80 (kolumna "
                                                    "OPIS tabeli FIRMA)."},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Opis.PodKatalog);
-        FProgram.reset();
         FGlowna.reset();
+        FProgram.reset();
         ZapiszKopie(Program().Arch(1), p.Opis, ZipKopii({{p.Opis.PodKatalog + ".gbk", KopiaBazyFirmy()}}));
         const auto baza = Zawartosc(FProgram->Baza());
         ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
