@@ -18,8 +18,7 @@ std::string PowodNieudanegoOdtworzenia(const std::exception& blad, const std::st
         return {};
     if (firebird->ZawieraKod(kNieKopiaGbak))
         return "plik " + plikKopii + " nie jest kopią bazy danych: serwer nie znalazł w nim nagłówka kopii "
-               "programu gbak. Archiwum zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku. "
-               "Treść błędu serwera: " + std::string(blad.what());
+               "programu gbak. Archiwum zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku.";
     return {};
 }
 

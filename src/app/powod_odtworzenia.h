@@ -8,7 +8,7 @@
 namespace ramvel {
 
 // The cause for `plikKopii` (its name as in the archive) when `blad` is one
-// of the known failures, followed by the server's words; '' otherwise.
+// of the known failures; '' otherwise.
 std::string PowodNieudanegoOdtworzenia(const std::exception& blad, const std::string& plikKopii);
 
 }  // namespace ramvel

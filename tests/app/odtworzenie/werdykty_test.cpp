@@ -145,8 +145,29 @@ TEST_F(Werdykty, PlikGbkKtoryNieJestKopia) {
     FGlowna->cmbKopieChange(0);
     FGlowna->btnSprawdzClick();
     ASSERT_EQ(FFront.Raporty.Pokazane().size(), 1u);
-    EXPECT_THAT(FFront.Raporty.Pokazane().front(),
-                HasSubstr("Kopia jest niepoprawna. FIRMA.gbk: plik FIRMA.gbk nie jest kopią bazy danych"));
+    const std::string powod =
+        "plik FIRMA.gbk nie jest kopią bazy danych: serwer nie znalazł w nim nagłówka kopii programu gbak. Archiwum "
+        "zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku.";
+    EXPECT_THAT(FFront.Raporty.Pokazane().front(), HasSubstr("Kopia jest niepoprawna. FIRMA.gbk: " + powod));
+
+    FSkrypt.Blad("Podczas wywołania dearchiwizacji wystąpił błąd o treści: " + powod).Blad(kNieudane);
+    EXPECT_FALSE(Odtworz(Program() / "inne"));
+}
+
+// The archive is named as it lies on disk, in the report and in the log.
+TEST_F(Werdykty, ArchiwumNazwaneJakNaDysku) {
+    TOpisKopiiTestowej opis;
+    opis.ArchiveExt = "kvp";
+    ZapiszKopie(Program().Arch(1), opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    const std::string archiwum = Program().Arch(1) + "/FIRMA.KVP";
+    fs::rename(Program().Arch(1) + "/FIRMA.kvp", archiwum);
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    FGlowna->cmbKopieChange(0);
+    FGlowna->btnSprawdzClick();
+    ASSERT_EQ(FFront.Raporty.Pokazane().size(), 1u);
+    EXPECT_THAT(FFront.Raporty.Pokazane().front(), HasSubstr("Archiwum:    " + archiwum + "\n"));
+    EXPECT_THAT(FFront.Raporty.Pokazane().front(), HasSubstr("Kopia jest poprawna."));
+    EXPECT_THAT(CzytajPlik(Program() / "ramvel.log"), HasSubstr("archiwum=" + archiwum + "\t"));
 }
 
 }  // namespace
