@@ -148,12 +148,11 @@ const TNiepowodzenie kNiepowodzenia[] = {
      [](Niepowodzenia& t) { t.FSkrypt.Blad(std::string(kBladWypakowania) + "Błąd sumy CRC").Blad(kNieudane); }},
     {"KopiaBazyNieJestKopia", [](Niepowodzenia& t) { t.Kopia(ZipKopii({{"FIRMA.gbk", std::string(4096, 'x')}})); },
      [](Niepowodzenia& t) {
-         // The server's own words.
+         // What the server's "Expected backup description record." means.
          t.FSkrypt
              .Blad(std::string(kBladDearchiwizacji) +
-                   "Unsuccessful execution caused by system error that does not preclude successful execution of "
-                   "subsequent statements.\r\nExpected backup description record.\r\nExiting before completion due "
-                   "to errors.\r\n")
+                   "plik FIRMA.gbk nie jest kopią bazy danych: serwer nie znalazł w nim nagłówka kopii programu "
+                   "gbak. Archiwum zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku.")
              .Blad(kNieudane);
      }},
     {"RejestracjaOdrzuconaPrzezBaze",
