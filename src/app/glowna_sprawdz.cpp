@@ -47,6 +47,9 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     TWynikSprawdzenia wynik;
     try {
         wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    } catch (const ESprawdzenieNiedokonczone& blad) {
+        wpis.Wynik = std::string("nie wykonano: ") + blad.what();
+        throw;
     } catch (const std::exception& blad) {
         // A check that could not be done is no verdict on the backup.
         if (NieJestPrzerwaniem(blad))

@@ -23,6 +23,7 @@
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
+#include "ui/konsola/konsola.h"
 #include "ui/postep.h"
 
 namespace ramvel {
@@ -60,22 +61,33 @@ std::string Powod(const std::exception& blad) {
     return NieJestPrzerwaniem(blad) ? blad.what() : "przerwano po komunikacie o błędzie";
 }
 
-// A failure that says nothing of the backup leaves the check at once.
-// Ctrl+C on a terminal reaches the client library, which shuts its
-// connections down; a lost connection is the server's or the network's.
-void PrzerwijGdyNieZWinyKopii(const std::exception& blad) {
+const char* const kNicNieWiadomo = " O poprawności kopii nic nie wiadomo.";
+
+// The user stopped the check (the progress window's interrupt, or Ctrl+C,
+// which the client library turns into a shut-down connection): no verdict.
+[[noreturn]] void SprawdzeniePrzerwane() {
+    throw ESprawdzenieNiedokonczone(std::string("Sprawdzenie kopii przerwano.") + kNicNieWiadomo);
+}
+
+// Called inside a handler: a failure that says nothing of the backup leaves
+// the check at once. A lost connection is the server's or the network's; a
+// question the terminal's input could not answer stops the whole run.
+void PrzerwijGdyNieZWinyKopii(const std::exception& blad, const IPostep& okno) {
+    if (dynamic_cast<const EBrakOdpowiedzi*>(&blad))
+        throw;
+    if (okno.Przerwano())
+        SprawdzeniePrzerwane();
     const auto* firebird = dynamic_cast<const EBladFirebird*>(&blad);
     if (!firebird)
         return;
-    const char* const nicNieWiadomo = " O poprawności kopii nic nie wiadomo.";
     if (firebird->ZawieraKod(isc_att_shutdown))
-        throw ESprawdzenieNiedokonczone(std::string("Sprawdzenie kopii przerwano.") + nicNieWiadomo);
+        SprawdzeniePrzerwane();
     for (const int32_t kod : {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
                               isc_lost_db_connection})
         if (firebird->ZawieraKod(kod))
             throw ESprawdzenieNiedokonczone(
                 std::string("Sprawdzenie kopii nie zostało dokończone: połączenie z serwerem bazy danych zostało "
-                            "zerwane.") + nicNieWiadomo + "^" + JednaLinia(firebird->what()));
+                            "zerwane.") + kNicNieWiadomo + "^" + JednaLinia(firebird->what()));
 }
 
 // Restores one backup file of `katalog` into a scratch database beside it,
@@ -98,11 +110,13 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
-        PrzerwijGdyNieZWinyKopii(blad);
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         const std::string znany = PowodNieudanegoOdtworzenia(blad, kopia);
         wynik.Blad = !znany.empty() ? znany : "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     wynik.MilisekundyOdtwarzania =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
     wynik.Rozmiar = RozmiarPliku(plikBazy);
@@ -111,15 +125,17 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
-        PrzerwijGdyNieZWinyKopii(blad);
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
     try {
         wynik.Tabele = TabeleBazy(plikBazy);
     } catch (const std::exception& blad) {
-        PrzerwijGdyNieZWinyKopii(blad);
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
     }
     return wynik;

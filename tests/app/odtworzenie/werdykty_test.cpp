@@ -7,11 +7,13 @@
 
 #include "app/forma_glowna.h"
 #include "app/konsola/ramvel_konsola.h"
+#include "app/obsluga.h"
 #include "app/zachowane_bazy.h"
 #include "db/kv_database.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 #include "platform/srodowisko.h"
 #include "ui/konsola/konsola.h"
+#include "ui/postep.h"
 
 namespace ramvel::testy {
 namespace {
@@ -136,8 +138,8 @@ TEST_F(Werdykty, ZaDlugiIdentyfikatorLubOpisOdrzuconePrzedRozpakowaniem) {
     }
 }
 
-// A .gbk that is no database backup is told as such, in the restore and in
-// the check, not in the server's own words alone.
+// A .gbk that is no database backup is told as such by the check, as by the
+// restore (niepowodzenia_test.cpp), not in the server's own words alone.
 TEST_F(Werdykty, PlikGbkKtoryNieJestKopia) {
     Program();
     ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", std::string(4096, 'x')}}));
@@ -149,9 +151,23 @@ TEST_F(Werdykty, PlikGbkKtoryNieJestKopia) {
         "plik FIRMA.gbk nie jest kopią bazy danych: serwer nie znalazł w nim nagłówka kopii programu gbak. Archiwum "
         "zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku.";
     EXPECT_THAT(FFront.Raporty.Pokazane().front(), HasSubstr("Kopia jest niepoprawna. FIRMA.gbk: " + powod));
+}
 
-    FSkrypt.Blad("Podczas wywołania dearchiwizacji wystąpił błąd o treści: " + powod).Blad(kNieudane);
-    EXPECT_FALSE(Odtworz(Program() / "inne"));
+// A check the user stopped gives no verdict on the backup: one message, no
+// report, and the log says it was not done.
+TEST_F(Werdykty, PrzerwaneSprawdzenieBezWerdyktu) {
+    Program();
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    FPostepy.PrzerwijPrzy("Sprawdzanie poprawności bazy FIRMA");
+    FSkrypt.Pytanie(kPytanieOPrzerwanie, "&Tak")
+        .Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
+    ObsluzZdarzenie([&] { FGlowna->btnSprawdzClick(); });
+    EXPECT_FALSE(FGlowna->OstatnieSprawdzenieWykonane());
+    EXPECT_THAT(FFront.Raporty.Pokazane(), testing::IsEmpty());
+    const std::string dziennik = CzytajPlik(Program() / "ramvel.log");
+    EXPECT_THAT(dziennik, HasSubstr("wynik=nie wykonano: Sprawdzenie kopii przerwano."));
+    EXPECT_THAT(dziennik, Not(HasSubstr("niepoprawna")));
 }
 
 // The archive is named as it lies on disk, in the report and in the log.
