@@ -34,38 +34,19 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-TInstalacjaTestowa* Instalacja = nullptr;
-
-class TSrodowiskoInstalacji : public testing::Environment {
-public:
-    void SetUp() override {
-        if (geteuid() != 0)
-            return;
-        FInstalacja = std::make_unique<TInstalacjaTestowa>();
-        Instalacja = FInstalacja.get();
-        setenv("FIREBIRD", FInstalacja->Katalog().c_str(), 1);
-        setenv("FIREBIRD_LOCK", (FInstalacja->Katalog() + "/lock").c_str(), 1);
-    }
-    void TearDown() override {
-        Instalacja = nullptr;
-        FInstalacja.reset();
-    }
-
-private:
-    std::unique_ptr<TInstalacjaTestowa> FInstalacja;
-};
+TInstalacjaTestowa* Instalacja() { return TSrodowiskoInstalacji::Biezaca(); }
 
 [[maybe_unused]] testing::Environment* const kSrodowisko = testing::AddGlobalTestEnvironment(new TSrodowiskoInstalacji);
 
 class SerwerZatrzymanyPrzyPracy : public testing::Test {
 protected:
     void SetUp() override {
-        if (!Instalacja)
+        if (!Instalacja())
             GTEST_SKIP() << "a test installation is set up only by root";
         RAMVEL_WYMAGAJ_SERWERA();
         // No system database: nothing may need one before the question.
         FProgram = std::make_unique<TProgramOdtwarzania>(std::vector<std::string>{});
-        Instalacja->WpiszDoUstawien(FProgram->Katalog());
+        Instalacja()->WpiszDoUstawien(FProgram->Katalog());
         ASSERT_FALSE(SerwerUruchomiony());
         TOpisKopiiTestowej opis;
         ZapiszKopie(FProgram->Arch(1), opis, ZipKopii({{"FIRMA.gbk", "kopia"}}));
@@ -76,10 +57,10 @@ protected:
     void TearDown() override {
         FGlowna.reset();
         EXPECT_THAT(FFront.Skrypt.Bledy(), IsEmpty());
-        if (Instalacja) {
+        if (Instalacja()) {
             // Declined: still stopped, and every file as it was, Temp not even made.
             EXPECT_FALSE(SerwerUruchomiony());
-            Instalacja->ZatrzymajSerwer();
+            Instalacja()->ZatrzymajSerwer();
         }
         if (FProgram) {
             EXPECT_EQ(Pliki(), FPrzed);

@@ -18,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPytanieOPonowienie =
-    "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
-    "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 const char* const kBladWypakowania = "Wypakowanie plików zakończone niepowodzeniem.^";
 const char* const kBladDearchiwizacji = "Podczas wywołania dearchiwizacji wystąpił błąd o treści: ";
 

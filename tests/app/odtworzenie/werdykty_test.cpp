@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-const char* const kTytulDanychSystemowych = "Odtwarzanie danych systemowych";
-const char* const kPytanieODaneSystemowe =
-    "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
-    "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
-    "systemowe?";
-const char* const kPytanieOPonowienie =
-    "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
-    "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 
 class Werdykty : public Odtworzenie {
 protected:
