@@ -4,6 +4,8 @@
 #include "db/lokalizacja_bazy.h"
 #include "db/serwer_lokalny.h"
 #include "files/kursor_czekania.h"
+#include "files/nazwa_komputera.h"
+#include "files/teksty.h"
 #include "platform/bledy.h"
 #include "platform/pauza.h"
 #include "ui/komunikaty.h"
@@ -60,7 +62,10 @@ bool ZaproponujUruchomienie(bool zdalna) {
 bool SerwerOdpowiada(int limitMs) {
     TLokalizacjaBazyFile ustawienia;
     ustawienia.Czytaj();
-    if (ustawienia.Zdalna || SerwerUruchomiony())
+    // REMOTE=1 naming this computer still means the server here.
+    const bool tutaj = !ustawienia.Zdalna || TekstyRowne(ustawienia.NazwaSerwera, "localhost") ||
+                       TekstyRowne(ustawienia.NazwaSerwera, NazwaKomputera());
+    if (!tutaj || SerwerUruchomiony())
         return true;
     if (!ZaproponujUruchomienie(false))
         return false;

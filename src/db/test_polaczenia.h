@@ -36,9 +36,10 @@ public:
 // SerwerOdpowiada tells whether it came up).
 bool ZaproponujUruchomienie(bool zdalna);
 
-// Before work that needs the server (a restore, a check): the local server
+// Before work that needs the server (a restore, a check): the server on this
+// computer (baza.set with REMOTE=0, or naming localhost or this computer)
 // answers, started first when it did not and the user agreed, and waited for
-// up to `limitMs`. True also for a remote server, which is not probed here.
+// up to `limitMs`. True also for another computer's server, not probed here.
 // Exceptions of reading baza.set go to the caller.
 bool SerwerOdpowiada(int limitMs = 15000);
 
