@@ -1,7 +1,10 @@
 #include "app/konsola/ramvel_konsola.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -17,6 +20,7 @@
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
+#include "ui/konsola/okna_paka_konsoli.h"
 #include "ui/konsola/okno_bledu_bazy_konsoli.h"
 #include "ui/konsola/pytanie_konsoli.h"
 #include "ui/konsola/raport_konsoli.h"
@@ -251,6 +255,10 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     TUstawionyFront<IPytanie> pytanie(pytania);
     TOknoBleduBazyKonsoli oknoBledu(konsola);
     TUstawionyFront<IOknoBleduBazy> oknoBleduBazy(oknoBledu);
+    // The engine's error list with the messages; its progress line, like
+    // every progress line, on standard error.
+    TOknaPakaKonsoli oknaPaka(konsola, isatty(STDERR_FILENO) == 1, std::cerr);
+    TUstawionyFront<IOknaPaka> oknaPakaFront(oknaPaka);
     int wynik = 1;
     try {
         wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);
