@@ -320,8 +320,9 @@ TEST(OpisOdrzuconych, LiczbaIOdmianaIDlugaLista) {
         for (size_t i = opis.find("^/k/ZLA.ini"); i != std::string::npos; i = opis.find("^/k/ZLA.ini", i + 1))
             ++nazwy;
         EXPECT_EQ(nazwy, std::min<size_t>(p.Ile, 5)) << p.Ile;
-        if (p.Ile > 5)
+        if (p.Ile > 5) {
             EXPECT_THAT(opis, testing::EndsWith("^i " + std::to_string(p.Ile - 5) + " innych."));
+        }
     }
 }
 
