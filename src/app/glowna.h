@@ -69,6 +69,9 @@ public:
 
     // Whether the last check found the backup good.
     bool OstatnieSprawdzeniePoprawne() const { return FSprawdzeniePoprawne; }
+    // Whether the last check reached a verdict on the backup, good or bad
+    // (not: the server did not run, the user stopped it).
+    bool OstatnieSprawdzenieWykonane() const { return FSprawdzenieWykonane; }
     // Whether the last restore ended with the success verdict.
     bool OstatnieOdtworzenieUdane() const { return FOdtworzenieUdane; }
 
@@ -102,6 +105,7 @@ private:
     bool FZamknieta = false;
     bool FOdtworzenieUdane = false;
     bool FSprawdzeniePoprawne = false;
+    bool FSprawdzenieWykonane = false;
 };
 
 // "Ramvel dla programu Morvanta PRO " + the program's file version.

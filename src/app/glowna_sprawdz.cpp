@@ -3,6 +3,8 @@
 #include "app/dziennik.h"
 #include "app/blokada_odtwarzania.h"
 #include "app/glowna.h"
+#include "app/opis_kopii.h"
+#include "app/serwer_przed_praca.h"
 #include "app/prawa_odtwarzania.h"
 #include "app/szczegoly_kopii.h"
 #include "app/zachowane_bazy.h"
@@ -16,6 +18,7 @@
 namespace ramvel {
 
 TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
+    FSprawdzenieWykonane = false;
     TRekKat* wybrana = FListaFirm.Kopia(firma, kopia);
     if (!wybrana)
         return {};
@@ -27,13 +30,18 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     wpis.Zrodlo = KatalogNadrzedny(wybrana->NazwaPliku);
     wpis.Firma = wybrana->PodKatalog;
     wpis.DataKopii = SzczegolyKopii(*wybrana).DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, wybrana->PodKatalog + "." + wybrana->ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(*wybrana, wpis.Zrodlo);
     wpis.Wynik = "przerwano";
     // The run is recorded however it ends.
     struct TZapis {
         TWpisDziennika& Wpis;
         ~TZapis() { ZapiszWDzienniku(Wpis); }
     } zapis{wpis};
+    // A stopped server says nothing of the backup: asked before anything starts.
+    if (!SerwerGotowyDoPracy("Sprawdzenie kopii nie zostało wykonane.")) {
+        wpis.Wynik = std::string("nie wykonano: ") + kSerwerNieOdpowiada;
+        throw EPrzerwanie();
+    }
 
     ZablokujPrzyciski(true);
     struct TOdblokuj {
@@ -44,6 +52,9 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     TWynikSprawdzenia wynik;
     try {
         wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    } catch (const ESprawdzenieNiedokonczone& blad) {
+        wpis.Wynik = std::string("nie wykonano: ") + blad.what();
+        throw;
     } catch (const std::exception& blad) {
         // A check that could not be done is no verdict on the backup.
         if (NieJestPrzerwaniem(blad))
@@ -52,6 +63,7 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     }
     wynik.DataKopii = wpis.DataKopii;
     wpis.Wynik = WerdyktSprawdzenia(wynik);
+    FSprawdzenieWykonane = true;
     return wynik;
 }
 

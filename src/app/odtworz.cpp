@@ -17,8 +17,10 @@
 #include "app/miejsce_rozpakowania.h"
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
+#include "app/powod_odtworzenia.h"
 #include "app/prawa_odtwarzania.h"
 #include "app/rejestracja.h"
+#include "app/serwer_przed_praca.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
@@ -116,11 +118,16 @@ bool TOdtwarzanie::Odtworz() {
     const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(KatalogDocelowy());
     if (!blokada)
         return false;
+    // A stopped server is no failed restore: told before anything changes.
+    if (!SerwerGotowyDoPracy("Odtworzenie nie zostało rozpoczęte; nic nie zostało zmienione."))
+        return false;
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out, the verdict last; then the
-    // working files go, so that a restored database does not stay on disk twice.
+    // The closing steps run on every way out, the verdict last. After a
+    // success the working files go, so that a restored database does not stay
+    // on disk twice; after a failure they stay for the user to look at (the
+    // next restore empties them first).
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
@@ -130,9 +137,10 @@ bool TOdtwarzanie::Odtworz() {
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
-                KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
+                KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
             O.ZapiszWDzienniku();
-            UsunZawartoscKatalogu(KatalogRozpakowania());
+            if (O.FUdane)
+                UsunZawartoscKatalogu(KatalogRozpakowania());
         }
     } zamkniecie{*this, nullptr};
 
@@ -142,6 +150,13 @@ bool TOdtwarzanie::Odtworz() {
     if (!odmowa.empty()) {
         KomunikatBlad(odmowa);
         throw EPrzerwanie();
+    }
+    if (FGlowna.Forma().RozpakDoFirmy) {
+        const std::string zaDlugi = PowodOdrzuceniaRejestracji(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+        if (!zaDlugi.empty()) {
+            KomunikatBlad(zaDlugi);
+            throw EPrzerwanie();
+        }
     }
 
     UtworzKatalog(rozpakowanie);
@@ -249,6 +264,7 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
         return true;
     if (blad == Liczba(KodZip::BrakMiejsca))
         ZabrakloMiejscaNaRozpakowanie(katalog, potrzeba);
+    FRozpakowaniePrzerwane = blad == static_cast<int32_t>(KodZip::Rezygnacja);
     const bool uszkodzone = UszkodzoneArchiwum(static_cast<KodZip>(blad));
     KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad) +
                   (uszkodzone ? "^Archiwum kopii jest uszkodzone lub niepełne." : ""));
@@ -260,6 +276,10 @@ void TOdtwarzanie::ZapytajODaneSystemowe(const std::string& katalog) {
                         ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, kKopiaSystemowa));
     if (!saDane)
         return;
+    if (FGlowna.Forma().DaneSystemoweZgory) {
+        FWybrana.DaneSystemowe = *FGlowna.Forma().DaneSystemoweZgory;
+        return;
+    }
     if (FGlowna.Forma().RozpakDoFirmy)
         FWybrana.DaneSystemowe = ZadajPytanie(
             "Odtwarzanie danych systemowych",
@@ -293,8 +313,9 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
             OdtworzBaze(katalog, plik);
         } catch (const std::exception& blad) {
             const std::string brakMiejsca = BrakMiejscaSerwera(blad, katalog);
+            const std::string powod = !brakMiejsca.empty() ? brakMiejsca : PowodNieudanegoOdtworzenia(blad, plik);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
-                          (!brakMiejsca.empty() ? brakMiejsca : NieJestPrzerwaniem(blad) ? blad.what() : ""));
+                          (!powod.empty() ? powod : NieJestPrzerwaniem(blad) ? blad.what() : ""));
             throw EPrzerwanie();
         }
     }
@@ -359,10 +380,12 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
             throw EPrzerwanie();
     }
     zachowanie.Zatwierdz();
-    if (nowy)
+    if (nowy) {
+        FNowe.push_back(cel);
         UdostepnijNowaBaze(cel, KatalogDocelowy());
-    else
+    } else {
         FZastapione.push_back({cel, zachowanie.Zachowana()});
+    }
 }
 
 std::string TOdtwarzanie::OpisZachowanych() const {
@@ -373,13 +396,26 @@ std::string TOdtwarzanie::OpisZachowanych() const {
     return opis;
 }
 
+std::string TOdtwarzanie::OpisZmian() const {
+    if (FZastapione.empty() && FNowe.empty())
+        return {};
+    std::string opis = "^Część plików trafiła już do katalogu docelowego:";
+    for (const auto& [plik, zachowana] : FZastapione)
+        opis += "^- zastąpiono plik " + plik +
+                (zachowana.empty() ? "; jego poprzedniej wersji nie zachowano."
+                                   : "; poprzednią wersję zachowano jako " + zachowana + ".");
+    for (const auto& plik : FNowe)
+        opis += "^- utworzono plik " + plik + ".";
+    return opis;
+}
+
 void TOdtwarzanie::ZapiszWDzienniku() const {
     TWpisDziennika wpis;
     wpis.Czynnosc = "odtworzenie";
     wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
     wpis.Firma = FWybrana.PodKatalog;
     wpis.DataKopii = FGlowna.Forma().DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(FWybrana, wpis.Zrodlo);
     wpis.Cel = KatalogDocelowy();
     for (const auto& [plik, zachowana] : FZastapione) {
         wpis.Zastapiono += (wpis.Zastapiono.empty() ? "" : ", ") + plik;
@@ -387,6 +423,15 @@ void TOdtwarzanie::ZapiszWDzienniku() const {
             wpis.Zachowano += (wpis.Zachowano.empty() ? "" : ", ") + zachowana;
     }
     wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
+    // A failure that changed the destination says so, as its verdict does.
+    if (!FUdane && (!FZastapione.empty() || !FNowe.empty())) {
+        std::string zmienione;
+        for (const auto& [plik, zachowana] : FZastapione)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        for (const auto& plik : FNowe)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        wpis.Wynik += "; w katalogu docelowym zmieniono już: " + zmienione;
+    }
     ramvel::ZapiszWDzienniku(wpis);
 }
 

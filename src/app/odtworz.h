@@ -26,6 +26,9 @@ public:
 
     // Whether a window of its own (engine, ZIP or restore progress) was shown.
     bool PokazanoOknoPostepu() const { return FPokazanoOkno; }
+    // Whether the last unpacking ended because the user stopped it (told
+    // already in the extraction's own message).
+    bool RozpakowaniePrzerwane() const { return FRozpakowaniePrzerwane; }
 
     // Unpacks the archive (`archiwum` without its extension) into `katalog`;
     // false after the failure was told. Raises EBrakMiejsca, untold, when
@@ -50,6 +53,10 @@ private:
     void KopiujBaze(const std::string& katalog, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
+    // For a failure after the destination changed: the verdict's lines naming
+    // each file already copied there, and where a replaced one was kept; ''
+    // when nothing reached the destination.
+    std::string OpisZmian() const;
     void ZapiszWDzienniku() const;
 
     TGlowna& FGlowna;
@@ -57,8 +64,11 @@ private:
     IPostep& FPostepZip;
     bool FUdane = false;
     bool FPokazanoOkno = false;
+    bool FRozpakowaniePrzerwane = false;
     // Each database file replaced, and its kept name ('' when none was kept).
     std::vector<std::pair<std::string, std::string>> FZastapione;
+    // Each database file the copy created in the destination.
+    std::vector<std::string> FNowe;
 };
 
 // The .gbk files of a directory (letter case ignored), in listing order.

@@ -96,18 +96,25 @@ bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
     return true;
 }
 
+std::string PlikArchiwumKopii(const TRekKat& rekord, const std::string& katalog) {
+    const std::string rozszerzenie = TekstyRowne(rekord.ArchiveExt, "KVP")   ? ".KVP"
+                                     : TekstyRowne(rekord.ArchiveExt, "ZIP") ? ".zip"
+                                                                             : "." + rekord.ArchiveExt;
+    const std::string plik = PolaczSciezke(katalog, rekord.PodKatalog + rozszerzenie);
+    return ZnajdzPlikBezWielkosciLiter(plik).value_or(plik);
+}
+
 double CzasKopii(const std::string& tekst) {
     const std::vector<char32_t> znaki = ZnakiUtf8(tekst);
     const int rok = LiczbaZCyfr(znaki, 0, 4);
     const int miesiac = LiczbaZCyfr(znaki, 5, 2);
     const int dzien = LiczbaZCyfr(znaki, 8, 2);
     const int minuta = znaki.size() >= 2 ? LiczbaZCyfr(znaki, znaki.size() - 2, 2) : -1;
-    // Without a blank there is no time part; taking the hour from the text's
-    // first characters would invent one out of the year.
+    // The hour follows the first blank. Without one the hour is read from
+    // the text's first characters, so "2008-11-03" keeps its date (with the
+    // hour 20 and the minutes 03) rather than falling to the zero day.
     const auto blank = std::find(znaki.begin(), znaki.end(), U' ');
-    if (blank == znaki.end())
-        return 0;
-    const size_t poGodzinie = static_cast<size_t>(blank - znaki.begin()) + 1;
+    const size_t poGodzinie = blank == znaki.end() ? 0 : static_cast<size_t>(blank - znaki.begin()) + 1;
     size_t cyfrGodziny = 1;
     if (poGodzinie + 1 < znaki.size() && znaki[poGodzinie + 1] >= U'0' && znaki[poGodzinie + 1] <= U'9')
         cyfrGodziny = 2;

@@ -15,6 +15,8 @@
 #include "app/miejsce_rozpakowania.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
+#include "app/powod_odtworzenia.h"
+#include "db/blad_firebird.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
 #include "files/sciezki.h"
@@ -23,10 +25,16 @@
 #include "platform/miejsce_na_dysku.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
+#include "ui/konsola/konsola.h"
 #include "ui/postep.h"
 
 namespace ramvel {
 namespace {
+
+// The server's words span lines; the verdict is one.
+std::string JednaLinia(const std::string& tekst) {
+    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
+}
 
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
 
@@ -36,6 +44,35 @@ std::string Sekundy(int64_t milisekundy) {
 
 std::string Powod(const std::exception& blad) {
     return NieJestPrzerwaniem(blad) ? blad.what() : "przerwano po komunikacie o błędzie";
+}
+
+const char* const kNicNieWiadomo = " O poprawności kopii nic nie wiadomo.";
+
+// The user stopped the check (the progress window's interrupt, or Ctrl+C,
+// which the client library turns into a shut-down connection): no verdict.
+[[noreturn]] void SprawdzeniePrzerwane() {
+    throw ESprawdzenieNiedokonczone(std::string("Sprawdzenie kopii przerwano.") + kNicNieWiadomo);
+}
+
+// Called inside a handler: a failure that says nothing of the backup leaves
+// the check at once. A lost connection is the server's or the network's; a
+// question the terminal's input could not answer stops the whole run.
+void PrzerwijGdyNieZWinyKopii(const std::exception& blad, const IPostep& okno) {
+    if (dynamic_cast<const EBrakOdpowiedzi*>(&blad))
+        throw;
+    if (okno.Przerwano())
+        SprawdzeniePrzerwane();
+    const auto* firebird = dynamic_cast<const EBladFirebird*>(&blad);
+    if (!firebird)
+        return;
+    if (firebird->ZawieraKod(isc_att_shutdown))
+        SprawdzeniePrzerwane();
+    for (const int32_t kod : {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                              isc_lost_db_connection})
+        if (firebird->ZawieraKod(kod))
+            throw ESprawdzenieNiedokonczone(
+                std::string("Sprawdzenie kopii nie zostało dokończone: połączenie z serwerem bazy danych zostało "
+                            "zerwane.") + kNicNieWiadomo + "^" + JednaLinia(firebird->what()));
 }
 
 // Restores one backup file of `katalog` into a scratch database beside it,
@@ -61,9 +98,13 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
         // No room for the scratch database says nothing of the backup.
         if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())
             throw EBrakMiejsca(brak, katalog);
-        wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
+        const std::string znany = PowodNieudanegoOdtworzenia(blad, kopia);
+        wynik.Blad = !znany.empty() ? znany : "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     wynik.MilisekundyOdtwarzania =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
     wynik.Rozmiar = RozmiarPliku(plikBazy);
@@ -72,13 +113,17 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
     try {
         wynik.Tabele = TabeleBazy(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
     }
     return wynik;
@@ -152,7 +197,7 @@ TKatalogSprawdzenia::~TKatalogSprawdzenia() {
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
     TWynikSprawdzenia wynik;
     wynik.Firma = kopia.PodKatalog;
-    wynik.Archiwum = PolaczSciezke(KatalogNadrzedny(kopia.NazwaPliku), kopia.PodKatalog + "." + kopia.ArchiveExt);
+    wynik.Archiwum = PlikArchiwumKopii(kopia, KatalogNadrzedny(kopia.NazwaPliku));
 
     TKatalogSprawdzenia roboczy;
     const std::string rozpakowanie = PolaczSciezke(roboczy.Sciezka(), "Baza");
@@ -172,6 +217,9 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     // The restore's own unpacking, into the scratch directory.
     TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
     if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog), rozpakowanie, kopia.ArchiveExt)) {
+        // Stopped by the user, as the extraction has said: no verdict.
+        if (odtwarzanie.RozpakowaniePrzerwane())
+            throw EPrzerwanie();
         wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
         return wynik;
     }
@@ -191,11 +239,6 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 }
 
 namespace {
-
-// The server's words span lines; the verdict is one.
-std::string JednaLinia(const std::string& tekst) {
-    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
-}
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())

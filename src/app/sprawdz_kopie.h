@@ -12,6 +12,7 @@
 
 #include "app/rek_kat.h"
 #include "db/sprawdzenie_bazy.h"
+#include "platform/bledy.h"
 
 namespace ramvel {
 
@@ -39,9 +40,17 @@ struct TWynikSprawdzenia {
     bool Poprawna() const;
 };
 
+// The check ended without a verdict for a reason outside the backup: the
+// user stopped it, or the connection to the server ended. Its message says so.
+class ESprawdzenieNiedokonczone : public EBlad {
+public:
+    using EBlad::EBlad;
+};
+
 // Checks `kopia`; `postepZip` is the main window's shared progress window.
-// Every failure ends up in the result; only EPrzerwanie (the user stopped)
-// leaves it, and EBrakMiejsca: no room to unpack says nothing of the backup.
+// Every failure of the backup ends up in the result; EPrzerwanie (the user
+// stopped after a message), ESprawdzenieNiedokonczone and EBrakMiejsca (no
+// room to unpack says nothing of the backup) leave it.
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip);
 
 // The report, in Polish: the backup, each database with its size, tables,

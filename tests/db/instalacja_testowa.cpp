@@ -171,4 +171,24 @@ void TInstalacjaTestowa::ZatrzymajSerwer() const {
     CzekajNa([&] { return !PrzyjmujePolaczenia(FPort, 200); }, 5000);
 }
 
+namespace {
+TInstalacjaTestowa* GBiezaca = nullptr;
+}  // namespace
+
+void TSrodowiskoInstalacji::SetUp() {
+    if (geteuid() != 0)
+        return;
+    FInstalacja = std::make_unique<TInstalacjaTestowa>();
+    GBiezaca = FInstalacja.get();
+    setenv("FIREBIRD", FInstalacja->Katalog().c_str(), 1);
+    setenv("FIREBIRD_LOCK", (FInstalacja->Katalog() + "/lock").c_str(), 1);
+}
+
+void TSrodowiskoInstalacji::TearDown() {
+    GBiezaca = nullptr;
+    FInstalacja.reset();
+}
+
+TInstalacjaTestowa* TSrodowiskoInstalacji::Biezaca() { return GBiezaca; }
+
 }  // namespace ramvel::testy

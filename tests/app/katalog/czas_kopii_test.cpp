@@ -45,7 +45,12 @@ TEST(CzasKopii, CzytaDatęIGodzinęZeStałychMiejsc) {
         {"20x8-10-10 9:05", 0},
         {"2008-10-10  9:05", 0},  // two blanks: the hour would be a blank
         {"2008-10-10 9:5", 0},
-        {"2008-10-10", 0},        // no time part at all
+        // No blank: the hour is read from the text's first characters ("20")
+        // and the minutes from its last two, so the date is kept.
+        {"2008-10-10", kDzien20081010 + (20 * 60 + 10) / 1440.0},
+        {"2008-11-03", kDzien20081010 + 24 + (20 * 60 + 3) / 1440.0},
+        {"2408-10-10", 0},  // hour 24
+        {"2008-10-1x", 0},
         {"", 0},
         {"ąęść", 0},
     };
