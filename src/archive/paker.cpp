@@ -160,7 +160,7 @@ bool Tpaker::PrzygotujIWykonaj() {
         if (!blad)
             KatalogDocelowy = bezwzgledny.string();
     }
-    if (!KatalogIstnieje(KatalogDocelowy)) {
+    if (KatalogDocelowyOtwarty < 0 && !KatalogIstnieje(KatalogDocelowy)) {
         if (!ZapytajUzytkownika("Brak katalogu :\"" + KatalogDocelowy + "\". Utowrzyć?"))
             return false;
         // A bare drive counts as made: only the directory itself tells.
@@ -337,7 +337,7 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
             // The levels below the destination: BiezacyPlik was joined from it.
             const std::string przedrostek = PolaczSciezke(KatalogDocelowy, "");
             miejsce = std::make_unique<TStrumienPliku>(
-                KatalogDocelowy, PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
+                TKatalogDocelowy(KatalogDocelowy, KatalogDocelowyOtwarty), PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
         }
         if (miejsce && miejsce->Istnieje() && !Nadpisuj) {
             DodajBlad("Plik : \"" + BiezacyPlik +

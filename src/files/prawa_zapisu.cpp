@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "files/sciezki.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel {
@@ -56,6 +57,9 @@ std::string IstniejacyNadrzedny(const std::string& katalog) {
 }  // namespace
 
 std::optional<std::string> BrakPrawaZapisu(const std::string& katalog) {
+    // Its parents would be walked one by one, each walk as long as the path.
+    if (SciezkaZaDluga(katalog))
+        return OpisZaDlugiejSciezki(katalog);
     const std::string sprawdzany = IstniejacyNadrzedny(katalog);
     const std::string kto = NazwaUzytkownika(geteuid());
     struct stat s{};

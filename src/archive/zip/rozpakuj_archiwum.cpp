@@ -74,7 +74,7 @@ bool JestArchiwumZip(const std::string& sciezka) {
     return zrodlo && ZnajdzPoczatekArchiwum(*zrodlo) >= 0;
 }
 
-int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
+int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy, const std::string& maska,
                          const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
@@ -85,13 +85,13 @@ int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalog
     return RozpakujArchiwum(*zrodlo, archiwum, katalogDocelowy, maska, raport, false, zdarzenia);
 }
 
-int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const std::string& katalogDocelowy,
+int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
                          const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
-    std::string katalog = katalogDocelowy;
-    if (katalog.back() != '/')
+    std::string katalog = katalogDocelowy.Sciezka;
+    if (katalog.empty() || katalog.back() != '/')
         katalog += '/';
     if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
         return Liczba(KodZip::NieJestZip);
@@ -146,7 +146,7 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Status = Liczba(RaportZip::Pozycja);
         zglos(Liczba(RaportZip::Pozycja));
 
-        const KodZip kod = RozpakujPozycje(zrodlo, wpis, katalog, tylkoTest, raportBloku, zdarzenia);
+        const KodZip kod = RozpakujPozycje(zrodlo, wpis, TKatalogDocelowy(katalog, katalogDocelowy.Otwarty), tylkoTest, raportBloku, zdarzenia);
         if (kod == KodZip::Sukces) {
             ++udanych;
             rekord.Status = Liczba(RaportZip::Sukces);
