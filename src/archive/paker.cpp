@@ -336,8 +336,9 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
         if (!Pomin) {
             // The levels below the destination: BiezacyPlik was joined from it.
             const std::string przedrostek = PolaczSciezke(KatalogDocelowy, "");
-            miejsce = std::make_unique<TStrumienPliku>(
-                TKatalogDocelowy(KatalogDocelowy, KatalogDocelowyOtwarty), PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
+            miejsce = std::make_unique<TStrumienPliku>(TKatalogDocelowy(KatalogDocelowy, KatalogDocelowyOtwarty),
+                                                       PoziomySciezki(BiezacyPlik.substr(przedrostek.size())),
+                                                       BiezacyPlik);
         }
         if (miejsce && miejsce->Istnieje() && !Nadpisuj) {
             DodajBlad("Plik : \"" + BiezacyPlik +

@@ -74,8 +74,8 @@ bool JestArchiwumZip(const std::string& sciezka) {
     return zrodlo && ZnajdzPoczatekArchiwum(*zrodlo) >= 0;
 }
 
-int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy, const std::string& maska,
-                         const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
+int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
+                         const std::string& maska, const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
     // A directory, or a file that cannot be read, is no archive.
@@ -85,8 +85,8 @@ int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& ka
     return RozpakujArchiwum(*zrodlo, archiwum, katalogDocelowy, maska, raport, false, zdarzenia);
 }
 
-int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
-                         const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
+int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum,
+                         const TKatalogDocelowy& katalogDocelowy, const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
@@ -146,7 +146,8 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Status = Liczba(RaportZip::Pozycja);
         zglos(Liczba(RaportZip::Pozycja));
 
-        const KodZip kod = RozpakujPozycje(zrodlo, wpis, TKatalogDocelowy(katalog, katalogDocelowy.Otwarty), tylkoTest, raportBloku, zdarzenia);
+        const KodZip kod = RozpakujPozycje(zrodlo, wpis, TKatalogDocelowy(katalog, katalogDocelowy.Otwarty), tylkoTest,
+                                           raportBloku, zdarzenia);
         if (kod == KodZip::Sukces) {
             ++udanych;
             rekord.Status = Liczba(RaportZip::Sukces);
