@@ -103,7 +103,9 @@ std::optional<std::string> WczytajPlik(const std::string& sciezka) {
         return bajty;
     if (blad == ENOENT || blad == ENOTDIR)
         return std::nullopt;
-    if (blad == EINVAL || blad == EISDIR)
+    if (blad == EISDIR)
+        throw EBlad("Nie można odczytać pliku " + sciezka);
+    if (blad == EINVAL)
         throw EBlad("Plik " + sciezka + " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień.");
     if (blad == EFBIG)
         throw EBlad("Plik " + sciezka + " jest większy niż " + std::to_string(kNajwiekszyPlikIni / 1024 / 1024) +
