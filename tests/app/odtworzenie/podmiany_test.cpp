@@ -121,12 +121,14 @@ TEST_F(Podmiany, KatalogPodmienionyWTrakcieNieProwadziPozaInstalacje) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Opis);
         TChroniony chroniony;
-        ZapiszPlik(Baza("FIRMA.fdb"), "stara baza");
+        // A new database each time, which the server may open afterwards
+        // (it takes the destination's group).
+        fs::remove(Baza("FIRMA.fdb"));
         std::string inneMiejsce;
         if (p.InneMiejsce) {
             inneMiejsce = Program() / "inne/cel";
             fs::create_directories(inneMiejsce);
-            ZapiszPlik(inneMiejsce + "/FIRMA.fdb", "stara baza");
+            UdostepnijSerwerowi(inneMiejsce);
         }
         // Where the database must arrive: the destination the run opened,
         // wherever its name was moved.
@@ -147,8 +149,6 @@ TEST_F(Podmiany, KatalogPodmienionyWTrakcieNieProwadziPozaInstalacje) {
         });
         FGlowna.reset();
         ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-        if (!p.InneMiejsce)
-            FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak");
         FSkrypt.Info(kUdane);
         EXPECT_TRUE(Odtworz(inneMiejsce));
         EXPECT_TRUE(momenty.Widziany(p.Moment));
