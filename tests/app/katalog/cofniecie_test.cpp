@@ -91,17 +91,10 @@ TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
 
 TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
     auto glowna = Strona2(0);
-<<<<<<< HEAD
-    const std::string pytanie =
-        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2.03.2026 08:10:00 (plik "
-        "ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000)?^Obecna baza firmy zostanie zachowana, więc także to "
-        "przywrócenie można cofnąć.";
-=======
     const std::string zachowana = ZachowaneWersje(Baza("ŁÓDŹ.fdb")).at(0);
     const std::string pytanie = "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z " +
                                 CzasZachowanej(zachowana) + " (plik " + NazwaPliku(zachowana) +
                                 ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć.";
->>>>>>> d3a3395 (Restore, check and take-back write through directories opened once; kept versions known by a record; settings read bounded)
     FSkrypt.Pytanie(pytanie, "&Nie");
     ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->btnCofnijOdtworzenieClick(); }));
     EXPECT_EQ(CzytajPlik(Baza("ŁÓDŹ.fdb")), "baza po odtworzeniu");
