@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@
 #include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
 #include "platform/prawa_instalacji.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
@@ -53,28 +56,45 @@ const char* const kBazaSystemowa = "systemkv";
 
 }  // namespace
 
-std::vector<std::string> KopieBaz(const std::string& katalog) {
+std::vector<std::string> KopieBaz(int katalog) {
     std::vector<std::string> nazwy;
-    for (const auto& nazwa : NazwyWKatalogu(katalog)) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(katalog)) {
         const size_t kropka = nazwa.rfind('.');
+        struct stat stan{};
         if (kropka != std::string::npos && TekstyRowne(nazwa.substr(kropka), ".GBK") &&
-            PlikIstnieje(PolaczSciezke(katalog, nazwa)))
+            fstatat(katalog, nazwa.c_str(), &stan, 0) == 0 && S_ISREG(stan.st_mode))
             nazwy.push_back(nazwa);
     }
     return nazwy;
 }
 
+std::vector<std::string> KopieBaz(const std::string& katalog) {
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    return otwarty.Otwarty() ? KopieBaz(otwarty.Fd()) : std::vector<std::string>();
+}
+
 namespace {
 
 // A new database file in the destination takes the directory's group and
-// rights for the owner and the group, so that the server can open it.
-// On the file opened without following a link: the directory may be
-// writable for others.
-void UdostepnijNowaBaze(const std::string& plik, const std::string& katalog) {
-    const TDeskryptor baza(open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const TDeskryptor otwarty = OtworzKatalog(katalog);
-    if (baza.Otwarty() && otwarty.Otwarty())
-        UstawPrawaNowejBazy(baza.Fd(), otwarty.Fd());
+// rights for the owner and the group, so that the server can open it. On the
+// file that the copy put in place, reached through the held directory, and
+// only while its name still bears that very file.
+void UdostepnijNowaBaze(int katalog, const std::string& plik, const struct stat& umieszczony) {
+    const TDeskryptor baza(openat(katalog, plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat b{};
+    if (!baza.Otwarty() || fstat(baza.Fd(), &b) != 0 || b.st_dev != umieszczony.st_dev ||
+        b.st_ino != umieszczony.st_ino)
+        return;
+    UstawPrawaNowejBazy(baza.Fd(), katalog);
+}
+
+// Whose files the server's restore makes: its own user's; ours and root's
+// are as trusted as anything this run writes.
+bool WlascicielZaufany(uid_t wlasciciel) {
+    if (wlasciciel == 0 || wlasciciel == geteuid())
+        return true;
+    const passwd* serwer = getpwnam("firebird");
+    return serwer && serwer->pw_uid == wlasciciel;
 }
 
 }  // namespace
@@ -98,6 +118,52 @@ void UdostepnijSerwerowi(int katalog) {
     // rights check before the restore said whether it will do.
     if (const auto grupa = GrupaRobocza(program))
         UdostepnijKatalogGrupie(katalog, *grupa);
+}
+
+TDeskryptor KatalogRoboczyDlaSerwera(int rodzic, const std::string& nazwa, const std::string& sciezka) {
+    TDeskryptor katalog = OtworzKatalogWlasny(rodzic, nazwa);
+    if (!katalog.Otwarty() && errno == EPERM) {
+        // Another user's (an earlier run of theirs): what it holds is only a
+        // working copy, and what it is named by must be ours alone.
+        const TDeskryptor obcy = OtworzPoziom(rodzic, nazwa, false);
+        if (obcy.Otwarty())
+            UsunZawartoscOtwartego(obcy.Fd());
+        unlinkat(rodzic, nazwa.c_str(), AT_REMOVEDIR);
+        katalog = OtworzKatalogWlasny(rodzic, nazwa);
+    }
+    if (!katalog.Otwarty()) {
+        const int blad = errno;
+        const std::string czym = blad == ELOOP      ? "jest dowiązaniem symbolicznym, a nie katalogiem"
+                                 : blad == ENOTDIR ? "nie jest katalogiem"
+                                 : blad == EPERM   ? "należy do innego użytkownika i nie można go zastąpić"
+                                                   : "nie daje się otworzyć: " + OpisBleduSystemu(blad);
+        KomunikatBlad("Katalog roboczy \"" + sciezka + "\" " + czym +
+                      ".^Przerwano, zanim cokolwiek zostało w nim zapisane. Usuń \"" + sciezka +
+                      "\" i spróbuj ponownie.");
+        return katalog;
+    }
+    UsunZawartoscOtwartego(katalog.Fd());
+    UdostepnijSerwerowi(katalog.Fd());
+    return katalog;
+}
+
+TDeskryptor OtworzPlikSerwera(int katalog, const std::string& nazwa, std::string& powod) {
+    TDeskryptor plik(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat stan{};
+    powod.clear();
+    if (!plik.Otwarty())
+        powod = errno == ELOOP ? "w jego miejscu jest dowiązanie symboliczne" : OpisOstatniegoBledu();
+    else if (fstat(plik.Fd(), &stan) != 0)
+        powod = OpisOstatniegoBledu();
+    else if (!S_ISREG(stan.st_mode))
+        powod = "to nie jest zwykły plik";
+    else if (stan.st_nlink != 1)
+        powod = "plik ma jeszcze inną nazwę, więc nie powstał w tym katalogu";
+    else if (!WlascicielZaufany(stan.st_uid))
+        powod = "plik należy do innego użytkownika niż serwer bazy danych";
+    if (powod.empty())
+        return plik;
+    return TDeskryptor();
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
@@ -139,8 +205,8 @@ bool TOdtwarzanie::Odtworz() {
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
             O.ZapiszWDzienniku();
-            if (O.FUdane)
-                UsunZawartoscKatalogu(KatalogRozpakowania());
+            if (O.FUdane && O.FRozpakowanie.Otwarty())
+                UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
         }
     } zamkniecie{*this, nullptr};
 
@@ -159,23 +225,21 @@ bool TOdtwarzanie::Odtworz() {
         }
     }
 
-    UtworzKatalog(rozpakowanie);
-    UsunZawartoscKatalogu(rozpakowanie);
-    UdostepnijSerwerowi(KatalogRoboczy());
-    UdostepnijSerwerowi(rozpakowanie);
+    // From here on every write goes through these descriptors.
+    if (!OtworzKatalogiRobocze() || !OtworzCel())
+        return false;
+    PunktKontrolny("odtworzenie:katalogi-otwarte");
 
     std::string katalogArchiwum;
     if (LiteraDyskietki(FWybrana.NazwaPliku) == 'A') {
         // Giving up is not told here: the restore goes on with the volumes
         // copied so far, and their unpacking fails with its own message.
-        WczytajDyskietki(FWybrana, sprawdzana, KatalogRoboczy());
+        WczytajDyskietki(FWybrana, sprawdzana, TKatalogDocelowy(KatalogRoboczy(), FRoboczy.Fd()));
         katalogArchiwum = KatalogRoboczy();
         // Emptying Temp took Temp/Baza with it.
-        if (!KatalogiRoboczeBezpieczne())
+        FRozpakowanie = KatalogRoboczyDlaSerwera(FRoboczy.Fd(), "Baza", rozpakowanie);
+        if (!FRozpakowanie.Otwarty())
             return false;
-        UtworzKatalog(rozpakowanie);
-        UdostepnijSerwerowi(KatalogRoboczy());
-        UdostepnijSerwerowi(rozpakowanie);
     } else {
         katalogArchiwum = KatalogNadrzedny(FWybrana.NazwaPliku);
     }
@@ -183,18 +247,20 @@ bool TOdtwarzanie::Odtworz() {
 
     zamkniecie.Kursor = std::make_unique<TKursorCzekania>(false, 0);
     try {
-        if (!RozpakujKopie(archiwum, rozpakowanie, FWybrana.ArchiveExt))
+        if (!RozpakujKopie(archiwum, TKatalogDocelowy(rozpakowanie, FRozpakowanie.Fd()), FWybrana.ArchiveExt))
             return false;
     } catch (const EBrakMiejsca& brak) {
         // Told before the verdict, as every other failure of the unpacking.
         KomunikatBlad(brak.what());
         return false;
     }
-    ZapytajODaneSystemowe(rozpakowanie);
+    PunktKontrolny("odtworzenie:rozpakowano");
+    ZapytajODaneSystemowe();
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
-    OdtworzBazy(rozpakowanie);
-    SprawdzBazeFirmy(rozpakowanie);
+    OdtworzBazy();
+    PunktKontrolny("odtworzenie:po-serwerze");
+    SprawdzBazeFirmy();
     std::optional<int64_t> zarejestrowana;
     if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe)
         zarejestrowana = ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
@@ -203,7 +269,7 @@ bool TOdtwarzanie::Odtworz() {
         // as it was, as after any failure here.
         if (ZakonczenieZadane())
             throw EBlad(kUslugaPrzerwanaSygnalem);
-        KopiujBazy(rozpakowanie);
+        KopiujBazy();
     } catch (...) {
         // A company that this run registered has no database to open.
         if (zarejestrowana)
@@ -213,7 +279,46 @@ bool TOdtwarzanie::Odtworz() {
     return FUdane;
 }
 
-bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const std::string& katalog, const std::string& rodzaj) {
+bool TOdtwarzanie::OtworzKatalogiRobocze() {
+    // The program directory is the installation's own; below it nothing is
+    // followed, and Temp/Baza is this run's alone.
+    const TDeskryptor program = OtworzKatalog(KatalogProgramu());
+    if (program.Otwarty())
+        FRoboczy = OtworzPoziom(program.Fd(), "Temp", true);
+    if (!FRoboczy.Otwarty()) {
+        const int blad = errno;
+        KomunikatBlad("Katalog roboczy \"" + KatalogRoboczy() + "\" " +
+                      (blad == ELOOP      ? std::string("jest dowiązaniem symbolicznym, a nie katalogiem")
+                       : blad == ENOTDIR ? std::string("nie jest katalogiem")
+                                         : "nie daje się otworzyć: " + OpisBleduSystemu(blad)) +
+                      ".^Odtwarzanie przerwano, zanim cokolwiek zostało zmienione. Usuń \"" + KatalogRoboczy() +
+                      "\" i spróbuj ponownie.");
+        return false;
+    }
+    UdostepnijSerwerowi(FRoboczy.Fd());
+    FRozpakowanie = KatalogRoboczyDlaSerwera(FRoboczy.Fd(), "Baza", KatalogRozpakowania());
+    return FRozpakowanie.Otwarty();
+}
+
+bool TOdtwarzanie::OtworzCel() {
+    const std::string cel = KatalogDocelowy();
+    // No destination named is the copy's own failure, told where it copies.
+    if (cel.empty())
+        return true;
+    const int blad = OtworzSciezkeZaufana(SciezkaBezwzgledna(cel), FCel, FCelBrakujace);
+    // A destination that cannot be made (a file on its way) fails where the
+    // copy makes it, as a directory that cannot be created.
+    if (blad != ELOOP && blad != ENAMETOOLONG)
+        return true;
+    const std::string powod =
+        blad == ELOOP ? "na tej ścieżce jest dowiązanie symboliczne w katalogu, w którym mogą pisać inni użytkownicy"
+                      : OpisZaDlugiejSciezki(cel);
+    KomunikatBlad("Nie można otworzyć katalogu docelowego " + cel + ": " + powod +
+                  ".^Odtwarzanie przerwano, zanim cokolwiek zostało zmienione.");
+    return false;
+}
+
+bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const TKatalogDocelowy& katalog, const std::string& rodzaj) {
     if (TekstyRowne(rodzaj, "KVP"))
         return RozpakujKvp(archiwum, katalog);
     if (TekstyRowne(rodzaj, "ZIP"))
@@ -222,23 +327,24 @@ bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const std::string&
     return false;
 }
 
-bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const std::string& katalog) {
+bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const TKatalogDocelowy& katalog) {
     Tpaker paker;
+    paker.KatalogDocelowyOtwarty = katalog.Otwarty;
     FPokazanoOkno = true;
     // The key may hold a dot of its own, so the extension is named here rather
     // than left to the engine; the file system may keep any letter case.
     const std::string wzor = archiwum + ".KVP";
     const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
     const int64_t potrzeba = RozmiarRozpakowania(plik, false);
-    SprawdzMiejsceNaRozpakowanie(katalog, potrzeba);
+    SprawdzMiejsceNaRozpakowanie(katalog.Sciezka, potrzeba);
     try {
-        return paker.Dekompresuj("+o+y+w-p", plik, katalog, "");
+        return paker.Dekompresuj("+o+y+w-p", plik, katalog.Sciezka, "");
     } catch (const EBrakMiejsca&) {
-        ZabrakloMiejscaNaRozpakowanie(katalog, potrzeba);
+        ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
     }
 }
 
-bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& katalog) {
+bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const TKatalogDocelowy& katalog) {
     TUnzipInt unzip;
     TPostepZip postep(FPostepZip);
     TZdarzeniaZipOkien zdarzenia;
@@ -248,9 +354,9 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     const std::string wzor = archiwum + ".zip";
     const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
     const int64_t potrzeba = RozmiarRozpakowania(plik, true);
-    SprawdzMiejsceNaRozpakowanie(katalog, potrzeba);
+    SprawdzMiejsceNaRozpakowanie(katalog.Sciezka, potrzeba);
     unzip.UstawArchiwum(plik);
-    unzip.UstawKatalogDocelowy(katalog);
+    unzip.UstawKatalogDocelowy(katalog.Sciezka, katalog.Otwarty);
     const int32_t wynik = unzip.Rozpakuj();
     FPokazanoOkno = FPokazanoOkno || postep.Pokazano();
     // A fatal error ends the extraction without its end report.
@@ -263,7 +369,7 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     if (blad == 0)
         return true;
     if (blad == Liczba(KodZip::BrakMiejsca))
-        ZabrakloMiejscaNaRozpakowanie(katalog, potrzeba);
+        ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
     FRozpakowaniePrzerwane = blad == static_cast<int32_t>(KodZip::Rezygnacja);
     const bool uszkodzone = UszkodzoneArchiwum(static_cast<KodZip>(blad));
     KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad) +
@@ -271,9 +377,10 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     return false;
 }
 
-void TOdtwarzanie::ZapytajODaneSystemowe(const std::string& katalog) {
-    const bool saDane = ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa))) ||
-                        ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, kKopiaSystemowa));
+void TOdtwarzanie::ZapytajODaneSystemowe() {
+    const int katalog = FRozpakowanie.Fd();
+    const bool saDane = ZnajdzWpis(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa)) ||
+                        ZnajdzWpis(katalog, kKopiaSystemowa);
     if (!saDane)
         return;
     if (FGlowna.Forma().DaneSystemoweZgory) {
@@ -305,14 +412,14 @@ void TOdtwarzanie::OstrzezenieONadpisaniu() {
         throw EPrzerwanie();
 }
 
-void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
-    for (const auto& plik : KopieBaz(katalog)) {
+void TOdtwarzanie::OdtworzBazy() {
+    for (const auto& plik : KopieBaz(FRozpakowanie.Fd())) {
         if (TekstyRowne(plik, kKopiaSystemowa) && !FWybrana.DaneSystemowe)
             continue;
         try {
-            OdtworzBaze(katalog, plik);
+            OdtworzBaze(plik);
         } catch (const std::exception& blad) {
-            const std::string brakMiejsca = BrakMiejscaSerwera(blad, katalog);
+            const std::string brakMiejsca = BrakMiejscaSerwera(blad, KatalogRozpakowania());
             const std::string powod = !brakMiejsca.empty() ? brakMiejsca : PowodNieudanegoOdtworzenia(blad, plik);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
                           (!powod.empty() ? powod : NieJestPrzerwaniem(blad) ? blad.what() : ""));
@@ -321,7 +428,7 @@ void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
     }
 }
 
-std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const {
+std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& plikKopii) const {
     std::string plik = FGlowna.NazwaPlikuBazy(ZmienRozszerzenie(plikKopii, ""));
     // The company's and the system's database take the spelling the copy
     // builds (Stolarnia.gbk of STOLARNIA gives STOLARNIA.fdb), then, like any
@@ -330,10 +437,10 @@ std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& katalog, const 
          {FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog), FGlowna.NazwaPlikuBazy(kBazaSystemowa)})
         if (TekstyRowne(plik, wlasna))
             plik = wlasna;
-    return NazwaWKatalogu(katalog, plik);
+    return NazwaWKatalogu(FRozpakowanie.Fd(), plik);
 }
 
-void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& plikKopii) {
+void TOdtwarzanie::OdtworzBaze(const std::string& plikKopii) {
     const std::string nazwa = ZmienRozszerzenie(plikKopii, "");
     const std::string tekst = TekstyRowne(plikKopii, kKopiaSystemowa) ? "Dearchiwizacja bazy systemowej"
                                                                       : "Dearchiwizacja bazy firmy: " + nazwa;
@@ -346,13 +453,16 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& pl
         ~TZamknijOkno() { Okno.Zamknij(); }
     } zamknij{*okno};
     IPostep* widoczne = okno.get();
-    OdtworzKopieBazy(katalog, plikKopii, PlikOdtworzonejBazy(katalog, plikKopii),
+    // The server, as its own user, reads and writes Temp/Baza by name: a
+    // swap of the name leads it only where it may write anyway, and what it
+    // made is checked through the held directory before it is used.
+    OdtworzKopieBazy(KatalogRozpakowania(), plikKopii, PlikOdtworzonejBazy(plikKopii),
                      [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
 }
 
-void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
+void TOdtwarzanie::SprawdzBazeFirmy() const {
     const std::string plik = FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog);
-    if (ZnajdzWpis(katalog, plik))
+    if (ZnajdzWpis(FRozpakowanie.Fd(), plik))
         return;
     // Told before the registration, rather than as a failed copy that asks
     // whether Morvanta is running.
@@ -360,16 +470,29 @@ void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
     throw EPrzerwanie();
 }
 
-void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& plik) {
+void TOdtwarzanie::KopiujBaze(int katalogCelu, const std::string& plik) {
     // Both names as the files are named: a ready FIRMA.FDB of the backup, an
     // existing Firma.fdb of the destination, which is replaced under its own name.
-    const std::string cel = SciezkaWKatalogu(KatalogDocelowy(), plik);
-    const bool nowy = !PlikIstnieje(cel);
-    TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
+    const std::string zrodlo = NazwaWKatalogu(FRozpakowanie.Fd(), plik);
+    const std::string nazwaCelu = NazwaWKatalogu(katalogCelu, plik);
+    const std::string cel = PolaczSciezke(KatalogDocelowy(), nazwaCelu);
+    std::string powod;
+    const TDeskryptor baza = OtworzPlikSerwera(FRozpakowanie.Fd(), zrodlo, powod);
+    if (!baza.Otwarty()) {
+        KomunikatBlad("Plik " + PolaczSciezke(KatalogRozpakowania(), zrodlo) +
+                      " nie jest plikiem odtworzonym w katalogu roboczym: " + powod + ".^Nie użyto go.");
+        throw EPrzerwanie();
+    }
+    struct stat stan{};
+    const bool nowy = StanNazwy(katalogCelu, nazwaCelu, stan) != 0;
+    TZachowanieBazy zachowanie(TKatalogDocelowy(KatalogDocelowy(), katalogCelu), nazwaCelu,
+                               IleZachowanychWersji(FGlowna));
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
+    struct stat umieszczony{};
     TBladKopii blad = TBladKopii::Brak;
-    while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania, &blad)) {
+    while (!KopiujPlikOtwarty(TPlikOtwarty{baza.Fd(), FRozpakowanie.Fd(), zrodlo}, katalogCelu, nazwaCelu, true,
+                              TSposobKopii::BezPrzepisania, &umieszczony, KatalogDocelowy(), &blad)) {
         // Quitting Morvanta frees a file it holds, never a full disk: that
         // failure has said where and how much is missing.
         if (blad == TBladKopii::BrakMiejsca)
@@ -382,7 +505,7 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     zachowanie.Zatwierdz();
     if (nowy) {
         FNowe.push_back(cel);
-        UdostepnijNowaBaze(cel, KatalogDocelowy());
+        UdostepnijNowaBaze(katalogCelu, nazwaCelu, umieszczony);
     } else {
         FZastapione.push_back({cel, zachowanie.Zachowana()});
     }
@@ -435,11 +558,15 @@ void TOdtwarzanie::ZapiszWDzienniku() const {
     ramvel::ZapiszWDzienniku(wpis);
 }
 
-void TOdtwarzanie::KopiujBazy(const std::string& katalog) {
-    UtworzKatalog(KatalogDocelowy());
-    KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
+void TOdtwarzanie::KopiujBazy() {
+    // The levels of the destination missing at the start, made now below
+    // the level held since then.
+    const TDeskryptor cel = FCel.Otwarty() ? OtworzPoziomy(FCel.Fd(), FCelBrakujace, true) : TDeskryptor();
+    if (!cel.Otwarty())
+        throw EBlad("Nie można utworzyć katalogu: " + KatalogDocelowy());
+    KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
     if (FWybrana.DaneSystemowe)
-        KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+        KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
     FUdane = true;
 }
 

@@ -3,12 +3,20 @@
 // archive gathered (diskettes) and unpacked into Temp/Baza, every database
 // backup turned into a database file by the server, the company registered,
 // and the files copied into place. Exactly one verdict at the end.
+//
+// Temp, Temp/Baza and the destination are opened once, before anything is
+// written, and every write of the run goes through those descriptors: a
+// directory renamed or swapped for a link meanwhile (the server's group may
+// write all three) changes nothing that is written. Only the server is given
+// paths, to Temp/Baza, where it may write anyway; what it made there is
+// opened through the held descriptor and checked before it is used.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/rek_kat.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -30,27 +38,32 @@ public:
     // already in the extraction's own message).
     bool RozpakowaniePrzerwane() const { return FRozpakowaniePrzerwane; }
 
-    // Unpacks the archive (`archiwum` without its extension) into `katalog`;
-    // false after the failure was told. Raises EBrakMiejsca, untold, when
-    // the archive declares more bytes than `katalog` has free (before any
-    // byte is written) or the disk fills up during the unpacking.
-    bool RozpakujKopie(const std::string& archiwum, const std::string& katalog, const std::string& rodzaj);
-    bool RozpakujKvp(const std::string& archiwum, const std::string& katalog);
-    bool RozpakujZip(const std::string& archiwum, const std::string& katalog);
-    void ZapytajODaneSystemowe(const std::string& katalog);
+    // Unpacks the archive (`archiwum` without its extension) into `katalog`,
+    // through its descriptor when it is held open; false after the failure
+    // was told. Raises EBrakMiejsca, untold, when the archive declares more
+    // bytes than `katalog` has free (before any byte is written) or the disk
+    // fills up during the unpacking.
+    bool RozpakujKopie(const std::string& archiwum, const TKatalogDocelowy& katalog, const std::string& rodzaj);
+    bool RozpakujKvp(const std::string& archiwum, const TKatalogDocelowy& katalog);
+    bool RozpakujZip(const std::string& archiwum, const TKatalogDocelowy& katalog);
+    void ZapytajODaneSystemowe();
     void OstrzezenieONadpisaniu();
-    void OdtworzBazy(const std::string& katalog);
-    // `plikKopii`: a .gbk file of `katalog` as it is named there.
-    void OdtworzBaze(const std::string& katalog, const std::string& plikKopii);
-    void KopiujBazy(const std::string& katalog);
+    void OdtworzBazy();
+    // `plikKopii`: a .gbk file of Temp/Baza as it is named there.
+    void OdtworzBaze(const std::string& plikKopii);
+    void KopiujBazy();
 
 private:
     std::string KatalogDocelowy() const;
+    // Temp and Temp/Baza opened (made when missing) and emptied, and the
+    // destination opened as far as it exists; false after telling why not.
+    bool OtworzKatalogiRobocze();
+    bool OtworzCel();
     // The database file that `plikKopii` is restored into, by the name rule.
-    std::string PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const;
+    std::string PlikOdtworzonejBazy(const std::string& plikKopii) const;
     // The company's database must be among the unpacked files.
-    void SprawdzBazeFirmy(const std::string& katalog) const;
-    void KopiujBaze(const std::string& katalog, const std::string& plik);
+    void SprawdzBazeFirmy() const;
+    void KopiujBaze(int katalogCelu, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
     // For a failure after the destination changed: the verdict's lines naming
@@ -62,6 +75,10 @@ private:
     TGlowna& FGlowna;
     TRekKat& FWybrana;
     IPostep& FPostepZip;
+    TDeskryptor FRoboczy;       // Temp
+    TDeskryptor FRozpakowanie;  // Temp/Baza
+    TDeskryptor FCel;           // the destination, or its deepest existing level
+    std::vector<std::string> FCelBrakujace;  // the levels below FCel still to make
     bool FUdane = false;
     bool FPokazanoOkno = false;
     bool FRozpakowaniePrzerwane = false;
@@ -73,6 +90,7 @@ private:
 
 // The .gbk files of a directory (letter case ignored), in listing order.
 std::vector<std::string> KopieBaz(const std::string& katalog);
+std::vector<std::string> KopieBaz(int katalog);
 
 // The working directories: Temp and Temp/Baza of the program directory.
 std::string KatalogRoboczy();
@@ -83,5 +101,17 @@ std::string KatalogRozpakowania();
 // group, 02770; never rights for others.
 void UdostepnijSerwerowi(const std::string& katalog);
 void UdostepnijSerwerowi(int katalog);
+
+// A working directory `nazwa` of `rodzic` (`sciezka` names it) for this run
+// alone: opened as OtworzKatalogWlasny opens it (one another user made is
+// emptied, removed and made again), emptied, and opened to the server. Closed
+// after telling the user why when it cannot be had.
+TDeskryptor KatalogRoboczyDlaSerwera(int rodzic, const std::string& nazwa, const std::string& sciezka);
+
+// What the server made in a working directory, opened through it: a regular
+// file, no link, with no second name (a file of elsewhere linked in has one),
+// owned by the server's user, root or us. Closed, with the reason in `powod`,
+// when it is not.
+TDeskryptor OtworzPlikSerwera(int katalog, const std::string& nazwa, std::string& powod);
 
 }  // namespace ramvel

@@ -1,7 +1,9 @@
 #include "app/opis_kopii.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "app/data_czas.h"
@@ -9,6 +11,7 @@
 #include "files/teksty.h"
 #include "platform/cp1250.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 namespace {
@@ -16,15 +19,17 @@ namespace {
 const char* const kSekcjaOpisu = "Kopia";
 // A real description is a few hundred bytes; whatever lies beyond this is not
 // one, and is not read.
-constexpr std::streamsize kNajwiekszyOpis = 64 * 1024;
+constexpr size_t kNajwiekszyOpis = 64 * 1024;
 
+// Only a regular file: a FIFO or a device in a description's place (the
+// backup's medium is anyone's) must neither stall the listing nor feed it.
 std::string CzytajPoczatekPliku(const std::string& sciezka) {
-    std::ifstream plik(sciezka, std::ios::binary);
-    std::string bajty(static_cast<size_t>(kNajwiekszyOpis), '\0');
-    if (!plik)
+    const TDeskryptor plik(open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat stan{};
+    std::string bajty;
+    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
+        !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
         return {};
-    plik.read(bajty.data(), kNajwiekszyOpis);
-    bajty.resize(static_cast<size_t>(std::max<std::streamsize>(plik.gcount(), 0)));
     return bajty;
 }
 

@@ -23,6 +23,8 @@
 #include "files/teksty.h"
 #include "platform/bledy.h"
 #include "platform/miejsce_na_dysku.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 #include "ui/konsola/konsola.h"
@@ -75,9 +77,10 @@ void PrzerwijGdyNieZWinyKopii(const std::exception& blad, const IPostep& okno) {
                             "zerwane.") + kNicNieWiadomo + "^" + JednaLinia(firebird->what()));
 }
 
-// Restores one backup file of `katalog` into a scratch database beside it,
-// validates it and counts its rows.
-TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia, const std::string& rozszerzenie) {
+// Restores one backup file of `katalog` (open as `otwarty`) into a scratch
+// database beside it, validates it and counts its rows.
+TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::string& kopia,
+                            const std::string& rozszerzenie) {
     TBazaSprawdzona wynik;
     wynik.Kopia = kopia;
     const std::string nazwa = ZmienRozszerzenie(kopia, "");
@@ -107,7 +110,17 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
         SprawdzeniePrzerwane();
     wynik.MilisekundyOdtwarzania =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
-    wynik.Rozmiar = RozmiarPliku(plikBazy);
+    {
+        // What the server made, as the restore would take it.
+        std::string powod;
+        const TDeskryptor baza = OtworzPlikSerwera(otwarty, nazwa + rozszerzenie, powod);
+        struct stat stan{};
+        if (!baza.Otwarty() || fstat(baza.Fd(), &stan) != 0) {
+            wynik.Blad = "odtworzona baza nie jest plikiem serwera w katalogu roboczym: " + powod;
+            return wynik;
+        }
+        wynik.Rozmiar = static_cast<int64_t>(stan.st_size);
+    }
 
     widoczne->UstawTekst("Sprawdzanie poprawności bazy " + nazwa);
     try {
@@ -147,51 +160,55 @@ namespace {
 // while, so that one just made and not yet locked is never taken.
 const time_t kWiekPorzuconego = 15 * 60;
 
-void UsunPorzuconeKatalogi(const std::string& katalogProgramu) {
-    for (const auto& nazwa : NazwyWKatalogu(katalogProgramu)) {
+void UsunPorzuconeKatalogi(int program) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(program)) {
         if (nazwa.rfind(kPrzedrostekKatalogu, 0) != 0)
             continue;
-        const std::string sciezka = PolaczSciezke(katalogProgramu, nazwa);
-        const int opis = open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (opis < 0)
-            continue;
+        const TDeskryptor katalog = OtworzPoziom(program, nazwa, false);
         struct stat s{};
-        if (fstat(opis, &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
-            flock(opis, LOCK_EX | LOCK_NB) == 0) {
-            UsunZawartoscKatalogu(sciezka);
-            rmdir(sciezka.c_str());
+        if (katalog.Otwarty() && fstat(katalog.Fd(), &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
+            flock(katalog.Fd(), LOCK_EX | LOCK_NB) == 0) {
+            UsunZawartoscOtwartego(katalog.Fd());
+            unlinkat(program, nazwa.c_str(), AT_REMOVEDIR);
         }
-        close(opis);
     }
 }
 
 }  // namespace
 
-TKatalogSprawdzenia::TKatalogSprawdzenia() {
-    UsunPorzuconeKatalogi(KatalogProgramu());
+TKatalogSprawdzenia::TKatalogSprawdzenia() : FProgram(OtworzKatalog(KatalogProgramu())) {
+    if (!FProgram.Otwarty())
+        throw EBlad("Nie można otworzyć katalogu programu " + KatalogProgramu() + ": " + OpisOstatniegoBledu());
+    UsunPorzuconeKatalogi(FProgram.Fd());
     std::string wzor = PolaczSciezke(KatalogProgramu(), std::string(kPrzedrostekKatalogu) + "XXXXXX");
     if (!mkdtemp(wzor.data()))
         throw EBlad("Nie można utworzyć katalogu roboczego sprawdzenia w " + KatalogProgramu() + ": " +
                     OpisOstatniegoBledu());
     FSciezka = wzor;
-    // Held while the check runs, so that no other check takes the directory
-    // for one left behind.
-    FBlokada = open(FSciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (FBlokada < 0 || flock(FBlokada, LOCK_EX | LOCK_NB) != 0) {
+    // Opened through the program directory and ours alone, or not used at
+    // all; held and locked while the check runs, so that no other check takes
+    // the directory for one left behind.
+    FKatalog = OtworzKatalogWlasny(FProgram.Fd(), NazwaPliku(FSciezka));
+    if (!FKatalog.Otwarty())
+        throw EBlad("Katalog roboczy sprawdzenia " + FSciezka + " został podmieniony: " + OpisOstatniegoBledu());
+    if (flock(FKatalog.Fd(), LOCK_EX | LOCK_NB) != 0) {
         const std::string opis = OpisOstatniegoBledu();
-        if (FBlokada >= 0)
-            close(FBlokada);
-        rmdir(FSciezka.c_str());
+        unlinkat(FProgram.Fd(), NazwaPliku(FSciezka).c_str(), AT_REMOVEDIR);
         throw EBlad("Nie można zablokować katalogu roboczego sprawdzenia " + FSciezka + ": " + opis);
     }
-    UdostepnijSerwerowi(FSciezka);
+    UdostepnijSerwerowi(FKatalog.Fd());
 }
 
 TKatalogSprawdzenia::~TKatalogSprawdzenia() {
-    UsunZawartoscKatalogu(FSciezka);
-    rmdir(FSciezka.c_str());
-    if (FBlokada >= 0)
-        close(FBlokada);
+    if (!FKatalog.Otwarty())
+        return;
+    UsunZawartoscOtwartego(FKatalog.Fd());
+    // The name goes only while it still is this directory.
+    struct stat nasz{}, nazwany{};
+    const std::string nazwa = NazwaPliku(FSciezka);
+    if (fstat(FKatalog.Fd(), &nasz) == 0 && StanNazwy(FProgram.Fd(), nazwa, nazwany) == 0 &&
+        nasz.st_dev == nazwany.st_dev && nasz.st_ino == nazwany.st_ino)
+        unlinkat(FProgram.Fd(), nazwa.c_str(), AT_REMOVEDIR);
 }
 
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
@@ -201,29 +218,35 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 
     TKatalogSprawdzenia roboczy;
     const std::string rozpakowanie = PolaczSciezke(roboczy.Sciezka(), "Baza");
-    UtworzKatalog(rozpakowanie);
-    UdostepnijSerwerowi(rozpakowanie);
+    const TDeskryptor baza = KatalogRoboczyDlaSerwera(roboczy.Deskryptor(), "Baza", rozpakowanie);
+    if (!baza.Otwarty())
+        throw EPrzerwanie();
+    PunktKontrolny("sprawdzenie:katalog-otwarty");
 
     std::string katalogArchiwum = KatalogNadrzedny(kopia.NazwaPliku);
     if (LiteraDyskietki(kopia.NazwaPliku) == 'A') {
         katalogArchiwum = PolaczSciezke(roboczy.Sciezka(), "Dyskietki");
-        UtworzKatalog(katalogArchiwum);
+        const TDeskryptor dyskietki = KatalogRoboczyDlaSerwera(roboczy.Deskryptor(), "Dyskietki", katalogArchiwum);
+        if (!dyskietki.Otwarty())
+            throw EPrzerwanie();
         TRekKat sprawdzana;
-        if (!WczytajDyskietki(kopia, sprawdzana, katalogArchiwum)) {
+        if (!WczytajDyskietki(kopia, sprawdzana, TKatalogDocelowy(katalogArchiwum, dyskietki.Fd()))) {
             wynik.Blad = "Nie wczytano wszystkich dyskietek kopii.";
             return wynik;
         }
     }
     // The restore's own unpacking, into the scratch directory.
     TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
-    if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog), rozpakowanie, kopia.ArchiveExt)) {
+    if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog),
+                                   TKatalogDocelowy(rozpakowanie, baza.Fd()), kopia.ArchiveExt)) {
         // Stopped by the user, as the extraction has said: no verdict.
         if (odtwarzanie.RozpakowaniePrzerwane())
             throw EPrzerwanie();
         wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
         return wynik;
     }
-    const std::vector<std::string> kopieBaz = KopieBaz(rozpakowanie);
+    PunktKontrolny("sprawdzenie:rozpakowano");
+    const std::vector<std::string> kopieBaz = KopieBaz(baza.Fd());
     if (kopieBaz.empty()) {
         wynik.Blad = "W archiwum nie ma kopii żadnej bazy danych.";
         return wynik;
@@ -231,7 +254,7 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     bool saDaneFirmy = false;
     for (const auto& plik : kopieBaz) {
         saDaneFirmy = saDaneFirmy || TekstyRowne(plik.substr(0, plik.find('.')), kopia.PodKatalog);
-        wynik.Bazy.push_back(SprawdzBaze(rozpakowanie, plik, glowna.FRozszerzenieBazy));
+        wynik.Bazy.push_back(SprawdzBaze(rozpakowanie, baza.Fd(), plik, glowna.FRozszerzenieBazy));
     }
     if (!saDaneFirmy)
         wynik.Blad = "W archiwum nie ma kopii bazy firmy " + kopia.PodKatalog + ".";

@@ -161,7 +161,7 @@ bool Tpaker::PrzygotujIWykonaj() {
         if (!blad)
             KatalogDocelowy = bezwzgledny.string();
     }
-    if (!KatalogIstnieje(KatalogDocelowy)) {
+    if (KatalogDocelowyOtwarty < 0 && !KatalogIstnieje(KatalogDocelowy)) {
         if (!ZapytajUzytkownika("Brak katalogu :\"" + KatalogDocelowy + "\". Utowrzyć?"))
             return false;
         // A bare drive counts as made: only the directory itself tells.
@@ -341,8 +341,9 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
         if (!Pomin) {
             // The levels below the destination: BiezacyPlik was joined from it.
             const std::string przedrostek = PolaczSciezke(KatalogDocelowy, "");
-            miejsce = std::make_unique<TStrumienPliku>(
-                KatalogDocelowy, PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
+            miejsce = std::make_unique<TStrumienPliku>(TKatalogDocelowy(KatalogDocelowy, KatalogDocelowyOtwarty),
+                                                       PoziomySciezki(BiezacyPlik.substr(przedrostek.size())),
+                                                       BiezacyPlik);
         }
         if (miejsce && miejsce->Istnieje() && !Nadpisuj) {
             DodajBlad("Plik : \"" + BiezacyPlik +

@@ -39,6 +39,10 @@ public:
     bool BledyBezPytania = true;   // "-e" clears it
     bool PrzywracajDaty = true;    // "-d" clears it
     int32_t RozmiarPaczki = 0;     // "+v<n>": n * 1,000, no effect on extraction
+    // The destination held open by the caller (not owned): every file is
+    // written below this descriptor and the destination's path only names
+    // them, so a swap of that name meanwhile changes nothing. -1: the path.
+    int KatalogDocelowyOtwarty = -1;
 
     // Optional events; the restore program sets none.
     std::function<void(Tpaker&, const std::string&)> OnPrzedPlikiem;

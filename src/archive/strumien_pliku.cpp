@@ -20,7 +20,7 @@ namespace {
 
 }  // namespace
 
-TStrumienPliku::TStrumienPliku(const std::string& katalog, const std::vector<std::string>& poziomy,
+TStrumienPliku::TStrumienPliku(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy,
                                const std::string& sciezka)
     : FSciezka(sciezka) {
     if (poziomy.empty())

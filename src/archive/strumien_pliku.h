@@ -17,7 +17,7 @@ public:
     // a directory link planted in the destination cannot lead the entry out
     // of it. `sciezka` names the file in messages. Raises EBlad "Nie można
     // utworzyć pliku ..." when a level cannot be opened.
-    TStrumienPliku(const std::string& katalog, const std::vector<std::string>& poziomy, const std::string& sciezka);
+    TStrumienPliku(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy, const std::string& sciezka);
     ~TStrumienPliku() = default;
     TStrumienPliku(const TStrumienPliku&) = delete;
     TStrumienPliku& operator=(const TStrumienPliku&) = delete;

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 namespace ramvel {
@@ -30,5 +32,25 @@ enum class TBladKopii { Brak, BrakMiejsca, Inny };
 // that only renames (BezPrzepisania on one file system) needs no space.
 bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu,
                 TSposobKopii sposob = TSposobKopii::Kopia, TBladKopii* blad = nullptr);
+
+// An open source file: the descriptor read, and the directory descriptor and
+// name it has there (for the link of BezPrzepisania, which is made only when
+// that name still leads to this very file; Katalog -1: always a copy).
+struct TPlikOtwarty {
+    int Plik = -1;
+    int Katalog = -1;
+    std::string Nazwa;
+};
+
+// KopiujPlik between descriptors: no directory is looked up by name, so a
+// directory renamed or swapped for a link meanwhile changes nothing. The
+// target `nazwaCelu` of the open directory `katalogCelu` is refused when it is
+// a link or held by another program; `umieszczony` (may be null) gets what
+// bears the target's name afterwards. Failures are shown as KopiujPlik shows
+// them, a want of room naming `opisKatalogu` (the target's directory as the
+// user knows it) when given; `rodzaj` (may be null) gets the failure's kind.
+bool KopiujPlikOtwarty(const TPlikOtwarty& zrodlo, int katalogCelu, const std::string& nazwaCelu,
+                       bool zdejmijTylkoDoOdczytu, TSposobKopii sposob, struct stat* umieszczony = nullptr,
+                       const std::string& opisKatalogu = "", TBladKopii* rodzaj = nullptr);
 
 }  // namespace ramvel

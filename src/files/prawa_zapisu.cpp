@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/prawa_instalacji.h"
+#include "files/sciezki.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel {
@@ -131,6 +132,9 @@ std::optional<std::string> BrakPrawaZapisu(const std::string& katalog) {
 }
 
 std::optional<std::string> BrakPrawaZapisu(const std::string& katalog, gid_t grupa) {
+    // Its parents would be walked one by one, each walk as long as the path.
+    if (SciezkaZaDluga(katalog))
+        return OpisZaDlugiejSciezki(katalog);
     const std::string sprawdzany = NajblizszyIstniejacy(katalog);
     const uid_t uid = geteuid();
     const std::string kto = NazwaUzytkownika(uid);

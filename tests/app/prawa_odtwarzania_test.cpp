@@ -10,7 +10,9 @@
 
 #include <filesystem>
 
+#include "app/odtworz.h"
 #include "app/prawa_odtwarzania.h"
+#include "platform/pliki_bez_dowiazan.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
 
@@ -67,6 +69,38 @@ TEST(PrawaOdtwarzania, KatalogRoboczyICelSprawdzanePrzedRozpakowaniem) {
         EXPECT_EQ(wynik, p.Komunikat.empty() ? "tak" : "nie") << p.Temp << " " << p.Cel;
     }
     EXPECT_FALSE(std::filesystem::exists(wlasny + "/Temp/Baza"));
+}
+
+// What the server made in the working directory is used only when it is a
+// regular file of its own there: a link, a file with a second name (another
+// file linked in) or one of another user is refused with the reason.
+TEST(PlikSerwera, TylkoWlasnyPlikBezInnychNazw) {
+    testy::TKatalogTymczasowy katalog;
+    testy::ZapiszPlik(katalog / "FIRMA.fdb", "baza");
+    testy::ZapiszPlik(katalog / "cenny", "cenny");
+    ASSERT_EQ(link((katalog / "cenny").c_str(), (katalog / "DOWIAZANA.fdb").c_str()), 0);
+    std::filesystem::create_symlink(katalog / "cenny", katalog / "SYMBOLICZNA.fdb");
+    testy::ZapiszPlik(katalog / "OBCA.fdb", "obca");
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown((katalog / "OBCA.fdb").c_str(), 65534, 65534), 0);
+    }
+    const TDeskryptor otwarty = OtworzKatalog(katalog.Sciezka());
+    struct {
+        const char* Nazwa;
+        const char* Powod;  // '' when it is used
+    } const przypadki[] = {
+        {"FIRMA.fdb", ""},
+        {"DOWIAZANA.fdb", "plik ma jeszcze inną nazwę, więc nie powstał w tym katalogu"},
+        {"SYMBOLICZNA.fdb", "w jego miejscu jest dowiązanie symboliczne"},
+        {"OBCA.fdb", root ? "plik należy do innego użytkownika niż serwer bazy danych" : ""},
+    };
+    for (const auto& p : przypadki) {
+        std::string powod = "stary";
+        const TDeskryptor plik = OtworzPlikSerwera(otwarty.Fd(), p.Nazwa, powod);
+        EXPECT_EQ(plik.Otwarty(), std::string(p.Powod).empty()) << p.Nazwa;
+        EXPECT_EQ(powod, p.Powod) << p.Nazwa;
+    }
 }
 
 }  // namespace

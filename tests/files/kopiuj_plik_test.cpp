@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "files/kopiuj_plik.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/plik_ini.h"
 #include "platform/tablica_napedow.h"
 #include "platform/srodowisko.h"
@@ -288,6 +290,51 @@ TEST_F(KopiujPlikTest, BrakMiejscaNazywaKatalogIIle) {
     FSkrypt.Blad("Błąd kopiowania pliku: brak.fdb\r\rBrak pliku źródłowego.");
     EXPECT_FALSE(KopiujPlik(FKatalog / "brak.fdb", maly + "/x.fdb", true, TSposobKopii::Kopia, &blad));
     EXPECT_EQ(blad, TBladKopii::Inny);
+}
+
+// Between descriptors: the target's directory, and the source's, renamed and
+// replaced by links into another directory right before the rename (the
+// moment the copy names). The file lands in the directory that was opened,
+// the linked one keeps its file, and the second name the link to the source
+// gives is made only of the very file that was opened.
+TEST_F(KopiujPlikTest, OtwartyKatalogPodmienionyPrzedZastapieniem) {
+    namespace fs = std::filesystem;
+    fs::create_directories(FKatalog / "zrodlo");
+    fs::create_directories(FKatalog / "cel");
+    fs::create_directories(FKatalog / "chroniony");
+    testy::ZapiszPlik(FKatalog / "zrodlo/FIRMA.fdb", "odtworzona");
+    testy::ZapiszPlik(FKatalog / "cel/FIRMA.fdb", "stara");
+    testy::ZapiszPlik(FKatalog / "chroniony/FIRMA.fdb", "cudza");
+    chmod((FKatalog / "chroniony/FIRMA.fdb").c_str(), 0600);
+    const TDeskryptor zrodlo = OtworzKatalog(FKatalog / "zrodlo");
+    const TDeskryptor cel = OtworzKatalog(FKatalog / "cel");
+    const TDeskryptor plik(openat(zrodlo.Fd(), "FIRMA.fdb", O_RDONLY | O_CLOEXEC));
+    for (const TSposobKopii sposob : {TSposobKopii::Kopia, TSposobKopii::BezPrzepisania}) {
+        const TPunktKontrolny poprzedni = UstawPunktKontrolny([&](std::string_view moment) {
+            if (moment != "kopia:przed-zastapieniem")
+                return;
+            for (const char* katalog : {"cel", "zrodlo"}) {
+                fs::rename(FKatalog / katalog, FKatalog / (std::string(katalog) + ".odsuniety"));
+                fs::create_directory_symlink(FKatalog / "chroniony", FKatalog / katalog);
+            }
+        });
+        struct stat umieszczony{};
+        EXPECT_TRUE(KopiujPlikOtwarty(TPlikOtwarty{plik.Fd(), zrodlo.Fd(), "FIRMA.fdb"}, cel.Fd(), "FIRMA.fdb", true,
+                                      sposob, &umieszczony));
+        UstawPunktKontrolny(poprzedni);
+        EXPECT_EQ(testy::CzytajPlik(FKatalog / "cel.odsuniety/FIRMA.fdb"), "odtworzona");
+        EXPECT_EQ(testy::CzytajPlik(FKatalog / "chroniony/FIRMA.fdb"), "cudza");
+        EXPECT_EQ(fs::status(FKatalog / "chroniony/FIRMA.fdb").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        struct stat wCelu{};
+        ASSERT_EQ(stat((FKatalog / "cel.odsuniety/FIRMA.fdb").c_str(), &wCelu), 0);
+        EXPECT_EQ(wCelu.st_ino, umieszczony.st_ino);
+        for (const char* katalog : {"cel", "zrodlo"}) {
+            fs::remove(FKatalog / katalog);
+            fs::rename(FKatalog / (std::string(katalog) + ".odsuniety"), FKatalog / katalog);
+        }
+        testy::ZapiszPlik(FKatalog / "cel/FIRMA.fdb", "stara");
+    }
 }
 
 TEST_F(KopiujPlikTest, CelemJestKatalog) {

@@ -55,10 +55,11 @@ void TCelPozycji::Zamknij() {
     FKatalog.Zamknij();
 }
 
-bool TCelPozycji::Utworz(const std::string& katalogDocelowy, const std::string& nazwa, bool katalog) {
+bool TCelPozycji::Utworz(const TKatalogDocelowy& katalogDocelowy, const std::string& nazwa, bool katalog) {
     Zamknij();
     std::vector<std::string> poziomy;
-    if (!PoziomyNazwy(nazwa, poziomy) || (poziomy.empty() && !katalog) || !DrzewoKatalogow(katalogDocelowy))
+    if (!PoziomyNazwy(nazwa, poziomy) || (poziomy.empty() && !katalog) ||
+        (katalogDocelowy.Otwarty < 0 && !DrzewoKatalogow(katalogDocelowy.Sciezka)))
         return false;
     if (!katalog) {
         FNazwa = poziomy.back();

@@ -93,8 +93,8 @@ int64_t RozmiarPoRozpakowaniu(const std::string& archiwum) {
     return zrodlo ? RozmiarPoRozpakowaniu(*zrodlo) : Liczba(KodZip::NieJestZip);
 }
 
-int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
-                         const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
+int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
+                         const std::string& maska, const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
     // A directory, or a file that cannot be read, is no archive.
@@ -104,13 +104,13 @@ int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalog
     return RozpakujArchiwum(*zrodlo, archiwum, katalogDocelowy, maska, raport, false, zdarzenia);
 }
 
-int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const std::string& katalogDocelowy,
-                         const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
+int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum,
+                         const TKatalogDocelowy& katalogDocelowy, const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
-    std::string katalog = katalogDocelowy;
-    if (katalog.back() != '/')
+    std::string katalog = katalogDocelowy.Sciezka;
+    if (katalog.empty() || katalog.back() != '/')
         katalog += '/';
     if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
         return Liczba(KodZip::NieJestZip);
@@ -165,7 +165,8 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Status = Liczba(RaportZip::Pozycja);
         zglos(Liczba(RaportZip::Pozycja));
 
-        const KodZip kod = RozpakujPozycje(zrodlo, wpis, katalog, tylkoTest, raportBloku, zdarzenia);
+        const KodZip kod = RozpakujPozycje(zrodlo, wpis, TKatalogDocelowy(katalog, katalogDocelowy.Otwarty), tylkoTest,
+                                           raportBloku, zdarzenia);
         if (kod == KodZip::Sukces) {
             ++udanych;
             rekord.Status = Liczba(RaportZip::Sukces);

@@ -7,6 +7,7 @@
 #include "archive/zip/raport_zip.h"
 #include "archive/zip/zdarzenia_zip.h"
 #include "archive/zip/zrodlo_zip.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -32,13 +33,13 @@ int64_t RozmiarPoRozpakowaniu(const std::string& archiwum);
 // failure ended the extraction (BladCzytania, BladFormatu, Rezygnacja,
 // Zablokowany, BrakMiejsca). `zdarzenia`
 // (may be null) gets the window's turns and says when the user stops.
-int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
+int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy, const std::string& maska,
                          const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia = nullptr);
 
 // The same over bytes from anywhere; with `tylkoTest` every entry is decoded
 // and checked and nothing is written (katalogDocelowy only names the entries
 // in the reports).
-int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const std::string& katalogDocelowy,
+int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
                          const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia = nullptr);
 

@@ -66,7 +66,7 @@ public:
 
 }  // namespace
 
-KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
+KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const TKatalogDocelowy& katalogDocelowy,
                         bool tylkoTest, const std::function<void(int32_t)>& raportBloku, IZdarzeniaZip* zdarzenia) {
     TZajecieBlokady blokada;
     if (!blokada.Zajeta())

@@ -9,6 +9,7 @@
 #include "archive/zip/kody_zip.h"
 #include "archive/zip/zdarzenia_zip.h"
 #include "archive/zip/zrodlo_zip.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -16,7 +17,7 @@ namespace ramvel {
 // every failure after it was created. With `tylkoTest` nothing is written:
 // the data is decoded and its CRC checked. `raportBloku` gets the size of each
 // block written; `zdarzenia` (may be null) is served between blocks.
-KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
+KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const TKatalogDocelowy& katalogDocelowy,
                         bool tylkoTest, const std::function<void(int32_t)>& raportBloku, IZdarzeniaZip* zdarzenia);
 
 }  // namespace ramvel
