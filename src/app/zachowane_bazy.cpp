@@ -145,7 +145,8 @@ std::vector<TWpis> CzytajRejestr(int katalog, const std::string& nazwaBazy) {
     return wpisy;
 }
 
-// 0 or the errno; an empty record is removed.
+// 0 or the errno; an empty record is removed. Readable by the installation's
+// group, which may rely on it only while none of them can write it.
 int ZapiszRejestr(int katalog, const std::string& nazwaBazy, const std::vector<TWpis>& wpisy) {
     const std::string nazwa = NazwaRejestru(nazwaBazy);
     if (wpisy.empty()) {
@@ -159,7 +160,7 @@ int ZapiszRejestr(int katalog, const std::string& nazwaBazy, const std::vector<T
         tresc += std::string(w.Zamiar ? "Z" : "W") + "\t" + std::to_string(w.Urzadzenie) + "\t" +
                  std::to_string(w.Wezel) + "\t" + std::to_string(w.Rozmiar) + "\t" + std::to_string(w.Sekundy) + "\t" +
                  std::to_string(w.Nanosekundy) + "\t" + w.Nazwa + "\n";
-    return ZapiszPlikWKatalogu(katalog, nazwa, tresc, 0644);
+    return ZapiszPlikWKatalogu(katalog, nazwa, tresc, 0640);
 }
 
 // Removes the kept name while it still bears the file recorded.
