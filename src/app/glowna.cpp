@@ -1,5 +1,8 @@
 #include "app/glowna.h"
 
+#include "app/obsluga.h"
+#include "app/przebieg_odtwarzania.h"
+
 #include "files/kursor_czekania.h"
 #include "ui/postep.h"
 #include "files/teksty.h"
@@ -23,6 +26,9 @@ TGlowna::TGlowna(IWidokGlowny& widok, TPlikIni ustawienia) : FWidok(widok) {
         WczytajUstawienia();
     }
     FPostep = UtworzPostep();
+    // A restore killed on its way is told before anything else, whatever this
+    // run is for.
+    ObsluzZdarzenie([] { ZglosPrzerwaneOdtwarzanie(false); });
     FormActivate();
 }
 

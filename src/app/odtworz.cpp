@@ -18,7 +18,11 @@
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
 #include "app/prawa_odtwarzania.h"
+#include "app/przebieg_odtwarzania.h"
+#include "app/punkt_kontrolny.h"
 #include "app/rejestracja.h"
+#include "app/tresc_kopii.h"
+#include "app/zadania_serwera.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
@@ -95,6 +99,8 @@ void UdostepnijSerwerowi(const std::string& katalog) {
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
     : FGlowna(glowna), FWybrana(wybrana), FPostepZip(postepZip) {}
 
+TOdtwarzanie::~TOdtwarzanie() = default;
+
 std::string TOdtwarzanie::KatalogDocelowy() const {
     return FGlowna.Forma().RozpakDoFirmy ? FGlowna.FKatalogBazy : SciezkaBezwzgledna(FGlowna.Forma().PathRozpakuj);
 }
@@ -104,23 +110,35 @@ bool TOdtwarzanie::Odtworz() {
     const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
     if (!blokada)
         return false;
+    // What a killed run left is told before anything of this one.
+    ZglosPrzerwaneOdtwarzanie(true);
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out, the verdict last; then the
-    // working files go, so that a restored database does not stay on disk twice.
+    // The closing steps run on every way out. The record comes before the
+    // verdict, with the time the work ended, so that it never waits for the
+    // user; then the working files go, so that a restored database does not
+    // stay on disk twice.
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
         ~TZamkniecie() {
+            // A registration not committed by now goes before the verdict says
+            // what changed.
+            O.FRejestracja.reset();
             Kursor.reset();
             O.FGlowna.ZablokujPrzyciski(false);
+            const std::string wynik = O.ZapiszWDzienniku();
+            if (O.FPrzebieg)
+                O.FPrzebieg->Koniec(wynik);
+            PunktKontrolny("po-dzienniku");
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
-            O.ZapiszWDzienniku();
+            PunktKontrolny("po-werdykcie");
             UsunZawartoscKatalogu(KatalogRozpakowania());
+            O.FPrzebieg.reset();
         }
     } zamkniecie{*this, nullptr};
 
@@ -135,6 +153,18 @@ bool TOdtwarzanie::Odtworz() {
     const std::string rozpakowanie = KatalogRozpakowania();
     if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
         return false;
+    // The server may still restore into Temp/Baza for a run that was killed.
+    if (!CzekajNaZadaniaSerwera(rozpakowanie, kCzasCzekaniaNaSerwer))
+        return false;
+    TStanOdtwarzania stan;
+    stan.Firma = FWybrana.PodKatalog;
+    stan.Opis = FWybrana.NazwaSkr;
+    stan.DataKopii = FGlowna.Forma().DataCzas;
+    stan.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
+    stan.Archiwum = PolaczSciezke(stan.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    stan.Cel = KatalogDocelowy();
+    FPrzebieg = std::make_unique<TPrzebiegOdtwarzania>(stan);
+    PunktKontrolny("start");
     UtworzKatalog(rozpakowanie);
     UsunZawartoscKatalogu(rozpakowanie);
     UdostepnijSerwerowi(KatalogRoboczy());
@@ -160,26 +190,32 @@ bool TOdtwarzanie::Odtworz() {
     zamkniecie.Kursor = std::make_unique<TKursorCzekania>(false, 0);
     if (!RozpakujKopie(archiwum, rozpakowanie, FWybrana.ArchiveExt))
         return false;
+    PunktKontrolny("po-rozpakowaniu");
+    SprawdzKopieJednejBazy(rozpakowanie);
     ZapytajODaneSystemowe(rozpakowanie);
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
+    FPrzebieg->Etap(kEtapOdtwarzanie);
     OdtworzBazy(rozpakowanie);
+    FPrzebieg->Etap(kEtapPrzedZastapieniem);
+    PunktKontrolny("po-odtworzeniu");
     SprawdzBazeFirmy(rozpakowanie);
-    std::optional<int64_t> zarejestrowana;
-    if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe)
-        zarejestrowana = ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
-    try {
-        // Told to end (SIGTERM) after the server's work: the destination stays
-        // as it was, as after any failure here.
-        if (ZakonczenieZadane())
-            throw EBlad(kUslugaPrzerwanaSygnalem);
-        KopiujBazy(rozpakowanie);
-    } catch (...) {
-        // A company that this run registered has no database to open.
-        if (zarejestrowana)
-            WycofajRejestracje(*zarejestrowana);
-        throw;
+    if (FWybrana.DaneSystemowe)
+        SprawdzDaneSystemowe(rozpakowanie);
+    // Nobody sees the company registered until its database is in place:
+    // the transaction is committed after the copy, and taken back by the
+    // server if this process dies before.
+    if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe) {
+        FRejestracja = std::make_unique<TRejestracjaFirmy>(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+        FPrzebieg->UstawRejestracje();
+        FPrzebieg->Etap(kEtapPrzedZastapieniem);
+        PunktKontrolny("po-rejestracji");
     }
+    // Told to end (SIGTERM) after the server's work: the destination stays
+    // as it was, as after any failure here.
+    if (ZakonczenieZadane())
+        throw EBlad(kUslugaPrzerwanaSygnalem);
+    KopiujBazy(rozpakowanie);
     return FUdane;
 }
 
@@ -295,8 +331,16 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& pl
         ~TZamknijOkno() { Okno.Zamknij(); }
     } zamknij{*okno};
     IPostep* widoczne = okno.get();
+    bool wTrakcie = false;
     OdtworzKopieBazy(katalog, plikKopii, PlikOdtworzonejBazy(katalog, plikKopii),
-                     [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+                     [widoczne, &wTrakcie](TkvRestore&, const std::string& linia) {
+                         widoczne->UstawTekst(linia);
+                         // The database exists and the server writes its rows.
+                         if (!wTrakcie && linia.find("restoring data for") != std::string::npos) {
+                             wTrakcie = true;
+                             PunktKontrolny("w-trakcie-odtwarzania");
+                         }
+                     });
 }
 
 void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
@@ -314,7 +358,16 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     // existing Firma.fdb of the destination, which is replaced under its own name.
     const std::string cel = SciezkaWKatalogu(KatalogDocelowy(), plik);
     const bool nowy = !PlikIstnieje(cel);
+    const bool systemowa = TekstyRowne(plik, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (FPrzebieg)
+        FPrzebieg->PrzedZastapieniem(cel);
+    if (!systemowa)
+        PunktKontrolny("przed-zastapieniem");
     TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
+    if (FPrzebieg)
+        FPrzebieg->Zachowano(cel, zachowanie.Zachowana());
+    if (!systemowa)
+        PunktKontrolny("po-zachowaniu");
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
     while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
@@ -323,6 +376,7 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
                                  "spróbować jeszcze raz?"))
             throw EPrzerwanie();
     }
+    PunktKontrolny(systemowa ? "po-zastapieniu-systemowej" : "po-zastapieniu");
     zachowanie.Zatwierdz();
     if (nowy)
         UstawPrawaNowejBazy(cel, KatalogDocelowy());
@@ -338,7 +392,7 @@ std::string TOdtwarzanie::OpisZachowanych() const {
     return opis;
 }
 
-void TOdtwarzanie::ZapiszWDzienniku() const {
+std::string TOdtwarzanie::ZapiszWDzienniku() const {
     TWpisDziennika wpis;
     wpis.Czynnosc = "odtworzenie";
     wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
@@ -353,6 +407,7 @@ void TOdtwarzanie::ZapiszWDzienniku() const {
     }
     wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
     ramvel::ZapiszWDzienniku(wpis);
+    return wpis.Wynik;
 }
 
 void TOdtwarzanie::KopiujBazy(const std::string& katalog) {
@@ -360,7 +415,36 @@ void TOdtwarzanie::KopiujBazy(const std::string& katalog) {
     KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
     if (FWybrana.DaneSystemowe)
         KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (FRejestracja) {
+        FRejestracja->Zatwierdz();
+        PunktKontrolny("po-zatwierdzeniu");
+    }
     FUdane = true;
+}
+
+void TOdtwarzanie::SprawdzKopieJednejBazy(const std::string& katalog) const {
+    const std::vector<std::string> para = KopieJednejBazy(
+        NazwyWKatalogu(katalog), FGlowna.FRozszerzenieBazy,
+        [this](const std::string& nazwa) { return FGlowna.NazwaPlikuBazy(nazwa); });
+    if (para.empty())
+        return;
+    KomunikatBlad(OpisKopiiJednejBazy(para) + "^Niczego nie zmieniono.");
+    throw EPrzerwanie();
+}
+
+void TOdtwarzanie::SprawdzDaneSystemowe(const std::string& katalog) const {
+    const auto plik = ZnajdzWpis(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (!plik)
+        return;  // the copy says it is missing
+    std::string blad;
+    const std::vector<std::string> brak = BrakujaceTabeleWBazie(PolaczSciezke(katalog, *plik), blad);
+    if (brak.empty())
+        return;
+    KomunikatBlad((blad.empty() ? "Dane systemowe z kopii (" + *plik + ") nie są bazą systemową: " +
+                                      OpisBrakujacychTabel(brak) + "."
+                                : "Nie można sprawdzić danych systemowych z kopii (" + *plik + "): " + blad) +
+                  "^Baza systemowa nie zostanie nimi zastąpiona. Niczego nie zmieniono.");
+    throw EPrzerwanie();
 }
 
 }  // namespace ramvel

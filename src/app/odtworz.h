@@ -14,11 +14,14 @@ namespace ramvel {
 
 class TGlowna;
 class IPostep;
+class TPrzebiegOdtwarzania;
+class TRejestracjaFirmy;
 
 class TOdtwarzanie {
 public:
     // `postepZip` is the main window's shared progress window.
     TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip);
+    ~TOdtwarzanie();
 
     // The whole sequence; true when the files reached the destination. Raises
     // only EPrzerwanie (after the verdict) or what the verdict cannot cover.
@@ -43,10 +46,15 @@ private:
     std::string PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const;
     // The company's database must be among the unpacked files.
     void SprawdzBazeFirmy(const std::string& katalog) const;
+    // No two files of the archive may become one database.
+    void SprawdzKopieJednejBazy(const std::string& katalog) const;
+    // System data must be a system database before it may replace one.
+    void SprawdzDaneSystemowe(const std::string& katalog) const;
     void KopiujBaze(const std::string& katalog, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
-    void ZapiszWDzienniku() const;
+    // The run's line in the log; its result.
+    std::string ZapiszWDzienniku() const;
 
     TGlowna& FGlowna;
     TRekKat& FWybrana;
@@ -55,6 +63,10 @@ private:
     bool FPokazanoOkno = false;
     // Each database file replaced, and its kept name ('' when none was kept).
     std::vector<std::pair<std::string, std::string>> FZastapione;
+    // The record a killed run leaves for the next one; none in a check.
+    std::unique_ptr<TPrzebiegOdtwarzania> FPrzebieg;
+    // Held open until the databases are in place, then committed.
+    std::unique_ptr<TRejestracjaFirmy> FRejestracja;
 };
 
 // The .gbk files of a directory (letter case ignored), in listing order.

@@ -14,6 +14,7 @@
 #include "app/glowna.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
+#include "app/tresc_kopii.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
 #include "files/sciezki.h"
@@ -187,10 +188,29 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
         wynik.Blad = "W archiwum nie ma kopii żadnej bazy danych.";
         return wynik;
     }
+    // The restore refuses such an archive before it restores anything.
+    const std::vector<std::string> para =
+        KopieJednejBazy(NazwyWKatalogu(rozpakowanie), glowna.FRozszerzenieBazy,
+                        [&glowna](const std::string& nazwa) { return glowna.NazwaPlikuBazy(nazwa); });
+    if (!para.empty()) {
+        wynik.Blad = OpisKopiiJednejBazy(para);
+        return wynik;
+    }
     bool saDaneFirmy = false;
     for (const auto& plik : kopieBaz) {
         saDaneFirmy = saDaneFirmy || TekstyRowne(plik.substr(0, plik.find('.')), kopia.PodKatalog);
-        wynik.Bazy.push_back(SprawdzBaze(rozpakowanie, plik, glowna.FRozszerzenieBazy));
+        TBazaSprawdzona baza = SprawdzBaze(rozpakowanie, plik, glowna.FRozszerzenieBazy);
+        // System data the restore would refuse to put in place.
+        if (TekstyRowne(plik, "systemkv.gbk") && baza.Blad.empty()) {
+            std::vector<std::string> nazwy;
+            for (const auto& tabela : baza.Tabele)
+                nazwy.push_back(tabela.Nazwa);
+            const std::vector<std::string> brak = BrakujaceTabeleSystemowe(nazwy);
+            if (!brak.empty())
+                baza.Blad = "to nie jest kopia bazy systemowej (" + OpisBrakujacychTabel(brak) +
+                            "), odtworzenie nie zastąpi nią danych systemowych";
+        }
+        wynik.Bazy.push_back(std::move(baza));
     }
     if (!saDaneFirmy)
         wynik.Blad = "W archiwum nie ma kopii bazy firmy " + kopia.PodKatalog + ".";
