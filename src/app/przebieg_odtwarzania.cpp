@@ -280,7 +280,7 @@ std::string OpisPrzerwanego(const TStanOdtwarzania& stan, const TOcenaPrzerwaneg
                "), ale program przerwano przy pokazywaniu wyniku. Wynik jest zapisany w dzienniku; nie trzeba nic "
                "robić.";
     if (stan.Etap == kEtapRozpakowanie)
-        t += "zostało przerwane podczas rozpakowywania kopii.";
+        t += "zostało przerwane, zanim serwer odtworzył bazy z kopii.";
     else if (stan.Etap == kEtapOdtwarzanie)
         t += "zostało przerwane podczas odtwarzania baz przez serwer.";
     else if (stan.Etap == kEtapPrzedZastapieniem)

@@ -205,7 +205,7 @@ TEST_F(Zgloszenie, KazdyEtapPowiedzianySwoimiSlowami) {
         const char* Slowa;
         size_t LinieDziennika;
     } przypadki[] = {
-        {kEtapRozpakowanie, "zostało przerwane podczas rozpakowywania kopii.^Niczego nie zastąpiono", 1},
+        {kEtapRozpakowanie, "zostało przerwane, zanim serwer odtworzył bazy z kopii.^Niczego nie zastąpiono", 1},
         {kEtapOdtwarzanie, "zostało przerwane podczas odtwarzania baz przez serwer.^Niczego nie zastąpiono", 1},
         {kEtapPrzedZastapieniem,
          "zostało przerwane po odtworzeniu baz, przed zastąpieniem którejkolwiek.^Niczego nie zastąpiono: bazy w "

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/glowna.h"
 #include "app/konsola/ramvel_konsola.h"
 #include "app/zachowane_bazy.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
@@ -120,8 +121,8 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         bool Zastapiona;   // the company's database from the backup after the kill
         const char* Slowa;  // what the next run's report says
     } przypadki[] = {
-        {"start", false, "zostało przerwane podczas rozpakowywania kopii.^Niczego nie zastąpiono"},
-        {"po-rozpakowaniu", false, "zostało przerwane podczas rozpakowywania kopii.^Niczego nie zastąpiono"},
+        {"start", false, "zostało przerwane, zanim serwer odtworzył bazy z kopii.^Niczego nie zastąpiono"},
+        {"po-rozpakowaniu", false, "zostało przerwane, zanim serwer odtworzył bazy z kopii.^Niczego nie zastąpiono"},
         {"w-trakcie-odtwarzania", false, "zostało przerwane podczas odtwarzania baz przez serwer."},
         {"po-odtworzeniu", false, "przed zastąpieniem którejkolwiek.^Niczego nie zastąpiono"},
         {"po-rejestracji", false, "a firma nie została zarejestrowana."},
@@ -152,12 +153,12 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         }
 
         EXPECT_EQ(NastepneUruchomienie(), 0) << FWyjscie;
-        const std::string pierwsze = "== Informacja ==\nPoprzednie odtwarzanie firmy FIRMA";
+        const std::string pierwsze = "\n== Informacja ==\nPoprzednie odtwarzanie firmy FIRMA";
         EXPECT_THAT(FWyjscie, StartsWith(pierwsze)) << FWyjscie;
         std::string slowa = p.Slowa;
         for (size_t d; (d = slowa.find('^')) != std::string::npos;)
             slowa.replace(d, 1, "\n");
-        EXPECT_THAT(FWyjscie.substr(0, FWyjscie.find("\n\n")), HasSubstr(slowa)) << FWyjscie;
+        EXPECT_THAT(FWyjscie.substr(0, FWyjscie.find(TytulOknaGlownego())), HasSubstr(slowa)) << FWyjscie;
         if (dluga) {
             EXPECT_THAT(FWyjscie, HasSubstr("Serwer bazy danych kończy odtwarzanie")) << FWyjscie;
         }
