@@ -318,7 +318,8 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
     // A record of a run that still goes on is no report: its lock says so.
     TDeskryptor blokada;
     if (!blokadaWzieta) {
-        blokada = TDeskryptor(open(PlikBlokadyOdtwarzania().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        blokada = TDeskryptor(
+            open(PlikBlokadyOdtwarzania().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660));
         if (!blokada.Otwarty() || flock(blokada.Fd(), LOCK_EX | LOCK_NB) != 0)
             return;
     }

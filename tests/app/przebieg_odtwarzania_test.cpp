@@ -131,8 +131,8 @@ TEST(PrzerwaneOdtwarzanie, OcenaWidziTylkoPrawdziweZastapienia) {
     EXPECT_THAT(ocena.Niezmienione, ElementsAre(k / "B.fdb", k / "D.fdb"));
 
     // A kept name that now holds another file is not the old version.
-    ASSERT_EQ(unlink((k / "A.fdb.przed-odtworzeniem-20261212-220001").c_str()), 0);
-    testy::ZapiszPlik(k / "A.fdb.przed-odtworzeniem-20261212-220001", "podłożona");
+    testy::ZapiszPlik(k / "podlozona", "podłożona");
+    ASSERT_EQ(rename((k / "podlozona").c_str(), (k / "A.fdb.przed-odtworzeniem-20261212-220001").c_str()), 0);
     EXPECT_THAT(OcenPrzerwane(stan).Zachowane, IsEmpty());
 }
 
