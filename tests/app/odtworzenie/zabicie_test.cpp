@@ -5,6 +5,7 @@
 // found.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "app/glowna.h"
 #include "app/konsola/ramvel_konsola.h"
 #include "app/zachowane_bazy.h"
+#include "app/zadania_serwera.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 
 extern char** environ;
@@ -81,6 +83,13 @@ protected:
         return wynik;
     }
 
+    // The company's database before the restore; a replaced file keeps its
+    // mode, so the server must be able to write this one.
+    void StaraBaza() {
+        ZapiszPlik(Baza("FIRMA.fdb"), kStaraBaza);
+        ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
+    }
+
     int Zarejestrowane() {
         return std::stoi(
             Wiersze(Baza("systemkv.fdb"), "select count(*) from FIRMA where IDENTYFIKATOR = 'FIRMA'").at(0));
@@ -142,7 +151,7 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         const bool dluga = std::string(p.Moment) == "w-trakcie-odtwarzania";
         ZapiszKopie(Program().Arch(1), {},
                     ZipKopii({{"FIRMA.gbk", dluga ? DlugaKopiaBazyFirmy() : KopiaBazyFirmy()}}));
-        ZapiszPlik(Baza("FIRMA.fdb"), kStaraBaza);
+        StaraBaza();
 
         const int stan = UruchomIZabij(p.Moment);
         ASSERT_TRUE(WIFSIGNALED(stan) && WTERMSIG(stan) == SIGKILL) << stan << "\n" << FWyjscieZabitego;
@@ -152,6 +161,10 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
             EXPECT_EQ(Zarejestrowane(), 0);
         }
 
+        // The server still restores for the killed run; the next one waits.
+        if (dluga) {
+            EXPECT_THAT(PlikiZajete(FProgram->Rozpakowanie()), testing::Contains("FIRMA.fdb"));
+        }
         EXPECT_EQ(NastepneUruchomienie(), 0) << FWyjscie;
         const std::string pierwsze = "\n== Informacja ==\nPoprzednie odtwarzanie firmy FIRMA";
         EXPECT_THAT(FWyjscie, StartsWith(pierwsze)) << FWyjscie;
@@ -159,9 +172,6 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         for (size_t d; (d = slowa.find('^')) != std::string::npos;)
             slowa.replace(d, 1, "\n");
         EXPECT_THAT(FWyjscie.substr(0, FWyjscie.find(TytulOknaGlownego())), HasSubstr(slowa)) << FWyjscie;
-        if (dluga) {
-            EXPECT_THAT(FWyjscie, HasSubstr("Serwer bazy danych kończy odtwarzanie")) << FWyjscie;
-        }
         EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie."));
         // Told once: the report comes before the program's title, never again.
         EXPECT_EQ(FWyjscie.find(pierwsze, 1), std::string::npos);
@@ -181,7 +191,7 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
 // the replace is in the log with its kept version as after any restore.
 TEST_F(Zabicie, NieznanyMomentNieZabija) {
     ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    ZapiszPlik(Baza("FIRMA.fdb"), kStaraBaza);
+    StaraBaza();
     const int stan = UruchomIZabij("nie-ma-takiego");
     ASSERT_TRUE(WIFEXITED(stan)) << FWyjscieZabitego;
     EXPECT_EQ(WEXITSTATUS(stan), 0) << FWyjscieZabitego;
