@@ -14,11 +14,6 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::Not;
 
-const char* const kTytulDanychSystemowych = "Odtwarzanie danych systemowych";
-const char* const kPytanieODaneSystemowe =
-    "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
-    "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
-    "systemowe?";
 const char* const kProstePytanie = "Znaleziono dane systemowe.\r\nCzy odtworzyć również dane systemowe?";
 const char* const kOknoBazySystemowej = "Postęp pokazany: Dearchiwizacja bazy systemowej";
 const char* const kOknoBazyFirmy = "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA";

@@ -13,11 +13,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-const char* const kTytulDanychSystemowych = "Odtwarzanie danych systemowych";
-const char* const kPytanieODaneSystemowe =
-    "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
-    "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
-    "systemowe?";
 
 class TrescKopii : public Odtworzenie {
 protected:
