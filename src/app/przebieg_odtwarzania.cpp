@@ -206,7 +206,9 @@ void TPrzebiegOdtwarzania::Zapisz() {
     const std::string tekst = TekstStanu(FStan);
     if (write(plik.Fd(), tekst.data(), tekst.size()) != static_cast<ssize_t>(tekst.size()) || fsync(plik.Fd()) != 0)
         return;
-    plik.ZastapCel();
+    // The rename itself must reach the disk before the destination changes.
+    if (plik.ZastapCel() == 0)
+        fsync(katalog.Fd());
 }
 
 void TPrzebiegOdtwarzania::Etap(const char* etap) {
@@ -225,15 +227,9 @@ void TPrzebiegOdtwarzania::PrzedZastapieniem(const std::string& plik) {
     }
     FStan.Pliki.push_back(opis);
     FStan.Etap = kEtapZastepowanie;
+    // On disk before the destination changes: whatever happens next, the
+    // next start finds what was about to be replaced and writes its line.
     Zapisz();
-    if (FZamiarZapisany)
-        return;
-    // The intent reaches the log before the destination changes: whatever
-    // happens next, the log names what was about to be replaced.
-    FZamiarZapisany = true;
-    TWpisDziennika wpis = WpisDlaStanu(FStan);
-    wpis.Wynik = "rozpoczęto zastępowanie: " + plik;
-    ZapiszWDzienniku(wpis);
 }
 
 void TPrzebiegOdtwarzania::Zachowano(const std::string& plik, const std::string& zachowana) {

@@ -69,8 +69,8 @@ public:
     void Etap(const char* etap);
     // The company is to be registered (recorded with the next change).
     void UstawRejestracje() { FStan.Rejestracja = true; }
-    // Before `plik` changes: what stands there is recorded, and the first
-    // time the log gets the line of intent.
+    // Before `plik` changes: what stands there is recorded (and synced to
+    // disk), so that a kill after this point is never lost to the log.
     void PrzedZastapieniem(const std::string& plik);
     // `plik` got the kept name `zachowana` (nothing when none).
     void Zachowano(const std::string& plik, const std::string& zachowana);
@@ -82,7 +82,6 @@ private:
     void Zapisz();
 
     TStanOdtwarzania FStan;
-    bool FZamiarZapisany = false;
 };
 
 // The report of a killed run, when there is one and no other run holds the

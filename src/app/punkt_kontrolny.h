@@ -14,7 +14,7 @@ inline constexpr const char* kPunktyKontrolne[] = {
     "w-trakcie-odtwarzania",    // the server's restore running (its first line read)
     "po-odtworzeniu",           // every database restored by the server
     "po-rejestracji",           // the company registered, not committed
-    "przed-zastapieniem",       // the intent in the log, nothing replaced yet
+    "przed-zastapieniem",       // what is to be replaced on disk, nothing replaced yet
     "po-zachowaniu",            // the kept version made, before the replace
     "po-zastapieniu",           // the company's database replaced, not committed
     "po-zastapieniu-systemowej",  // the system database replaced too

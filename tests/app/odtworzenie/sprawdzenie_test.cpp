@@ -216,14 +216,11 @@ TEST_F(Sprawdzenie, OdtworzenieMoznaCofnac) {
     EXPECT_EQ(CzytajPlik(poCofnieciu[0]), odtworzona);
 
     const std::vector<std::string> dziennik = LinieDziennika();
-    // The restore's line of intent comes before it replaces the database.
-    ASSERT_THAT(dziennik, SizeIs(4));
-    EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"),
-                                   testing::EndsWith("\twynik=rozpoczęto zastępowanie: " + Baza("FIRMA.fdb"))));
-    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
+    ASSERT_THAT(dziennik, SizeIs(3));
+    EXPECT_THAT(dziennik[0], AllOf(HasSubstr("\tczynność=odtworzenie\t"), HasSubstr("\tzastąpiono=" + Baza("FIRMA.fdb") + "\t"),
                                    HasSubstr("\tzachowano=" + zachowane[0] + "\t"), testing::EndsWith("\twynik=poprawnie")));
-    EXPECT_THAT(dziennik[2], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=niepowodzenie")));
-    EXPECT_THAT(dziennik[3], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
+    EXPECT_THAT(dziennik[1], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=niepowodzenie")));
+    EXPECT_THAT(dziennik[2], AllOf(HasSubstr("\tczynność=cofnięcie\t"), testing::EndsWith("\twynik=poprawnie")));
 }
 
 
