@@ -14,12 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 katalog="${RAMVEL_BUILD_BENCH:-build-bench}"
 if [[ ! -x /usr/bin/time ]]; then
-  if [[ $(id -u) -eq 0 ]]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends time >/dev/null
-  else
-    echo "bench: brak /usr/bin/time (pakiet time)" >&2
-    exit 1
-  fi
+  echo "bench: brak /usr/bin/time; najpierw: RAMVEL_BENCH_ZALEZNOSCI=1 bash scripts/zaleznosci.sh" >&2
+  exit 1
 fi
 
 cmake -S . -B "$katalog" -DCMAKE_BUILD_TYPE=Release -DRAMVEL_BENCH=ON -DRAMVEL_TESTS=ON >/dev/null

@@ -2,19 +2,22 @@
 # The demo installation: a Morvanta PRO program directory on the local Firebird
 # server, with automatic backups of two companies, for Ramvel to restore.
 #
-#   bash scripts/demo.sh [KATALOG [UŻYTKOWNIK]]   (default /var/tmp/ramvel-demo, root)
+#   bash scripts/demo.sh [KATALOG [UŻYTKOWNIK]]   (default /var/tmp/ramvel-demo)
 #
-# UŻYTKOWNIK, a member of group firebird, is the one who will run Ramvel on it:
-# the password file becomes theirs; the rest stays root's, so that their
-# settings go to their own ~/.config/ramvel.
+# The installation is shared by the members of group firebird, as a real one
+# is: UŻYTKOWNIK (checked to be a member) and every other member may restore,
+# check and take back there, and so may root.
 #
+#   KATALOG/                         root:firebird 2775: members create Temp, the check's
+#                                    working directories and the log there
 #   KATALOG/baza.set                 local server, DATABASE_FILE_EXT=.fdb; no DATABASE_DIR, so
 #                                    the databases are in BAZA of whichever directory it lies in
-#   KATALOG/haslo_bazy               SYSKVR's password (0600), from scripts/firebird.sh
-#   KATALOG/ramvel.ini               Ramvel's settings: the automatic backups preselected
+#   KATALOG/haslo_bazy               SYSKVR's password (root:firebird 0640), from scripts/firebird.sh
+#   KATALOG/ramvel.ini               Ramvel's settings (root:firebird 0660): the automatic
+#                                    backups preselected; paths relative to KATALOG
 #   KATALOG/BAZA/systemkv.fdb        system database: two users, no company registered yet
-#   KATALOG/Temp/Baza/               Ramvel's working directory, writable by the server
-#   KATALOG/Odtworzone/              the preset "W inne miejsce" destination, open to the server
+#   KATALOG/BAZA/, Temp/, Temp/Baza/ root:firebird 2770: written by the server and the members
+#   KATALOG/Odtworzone/              the preset "W inne miejsce" destination, likewise
 #   KATALOG/Kopia/Arch01/2008_10/    PIEKARNIA.zip, STOLARNIA.KVP, each with its .ini
 #   KATALOG/Kopia/Arch02/2008_11/    PIEKARNIA.KVP (with systemkv.gbk), STOLARNIA.zip, each with its .ini
 #
@@ -22,8 +25,9 @@
 # gone again. The .gbk files are real backups made by gbak through the server
 # from databases this script creates there; the KVR archives come from the
 # project's test-only packer (tests/narzedzia), the ZIP archives from zip.
-# A copy of the directory (cp -a, keeping the group and the password file's
-# rights) is an installation of its own: it restores into its own BAZA.
+# A copy of the directory (cp -a, keeping the group and the rights) is an
+# installation of its own: it restores into its own BAZA, and its ramvel.ini
+# names no directory of the original.
 # Needs root: the SYSKVR password is root's (scripts/firebird.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,14 +54,9 @@ sprawdz_warunki() {
   if [[ -n "$UZYTKOWNIK" ]]; then
     id -u "$UZYTKOWNIK" >/dev/null 2>&1 || umrzyj "nie ma użytkownika $UZYTKOWNIK"
     id -nG "$UZYTKOWNIK" | tr ' ' '\n' | grep -qx firebird \
-      || umrzyj "użytkownik $UZYTKOWNIK nie należy do grupy firebird (adduser $UZYTKOWNIK firebird)"
+      || umrzyj "użytkownik $UZYTKOWNIK nie należy do grupy firebird (usermod -aG firebird $UZYTKOWNIK)"
   fi
-  if ! command -v zip >/dev/null; then
-    mow "instaluję zip"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null \
-      || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends zip >/dev/null; } \
-      || umrzyj "nie udało się zainstalować zip"
-  fi
+  command -v zip >/dev/null || umrzyj "brak zip; najpierw: bash scripts/zaleznosci.sh"
 }
 
 # The directory is emptied on every run, so it must be ours already or new:
@@ -75,7 +74,9 @@ przygotuj_katalog() {
     mow "buduję od nowa $KATALOG"
     find "$KATALOG" -mindepth 1 -delete
   fi
-  install -d -m 0755 "$KATALOG"
+  install -d "$KATALOG"
+  chgrp firebird "$KATALOG"
+  chmod 2775 "$KATALOG"
   touch "$KATALOG/$ZNACZNIK"
   # The server (user firebird) creates and restores databases here, and opens
   # those Ramvel copies into BAZA or, "W inne miejsce", into Odtworzone.
@@ -108,23 +109,30 @@ SERWER_NAME=$SERWER
 PROTOCOL_NAME=0
 DATABASE_FILE_EXT=$ROZSZERZENIE
 EOF
+  # Relative to the program directory: a copy's settings name the copy.
   zapisz_ini "$KATALOG/ramvel.ini" <<EOF
 [USTAWIENIA]
 RodzOdtwarz=1
-PathInnaLokal=$KATALOG/Kopia/Arch01/2008_10
-PathInneMiejsce=$KATALOG/Odtworzone
+PathInnaLokal=Kopia/Arch01/2008_10
+PathInneMiejsce=Odtworzone
 EOF
+  chgrp firebird "$KATALOG/ramvel.ini"
+  chmod 0660 "$KATALOG/ramvel.ini"
   bash scripts/firebird.sh haslo "$KATALOG" >/dev/null
-  [[ -z "$UZYTKOWNIK" ]] || chown "$UZYTKOWNIK:" "$KATALOG/haslo_bazy"
+  # Every member restores, so every member reads the password; nobody else.
+  chgrp firebird "$KATALOG/haslo_bazy"
+  chmod 0640 "$KATALOG/haslo_bazy"
   # isql-fb and gbak take the user from the environment, so the password never
   # appears on a command line.
   ISC_PASSWORD=$(tr -d '[:space:]' <"$KATALOG/haslo_bazy")
   export ISC_USER=SYSKVR ISC_PASSWORD
-  mow "baza.set, ramvel.ini i haslo_bazy (0600) zapisane"
+  mow "baza.set, ramvel.ini i haslo_bazy (root:firebird 0640) zapisane"
 }
 
 isql() {
-  isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
+  # The scripts are UTF-8 text: Debian 13's isql-fb drops every letter outside
+  # ASCII from its input under the "C" locale.
+  LC_ALL=C.UTF-8 isql-fb -q -b -ch UTF8 "$@" || umrzyj "isql-fb nie wykonał skryptu"
 }
 
 # The system database: the users, and the companies given as "KEY|description" lines.
@@ -311,4 +319,4 @@ fi
 zapisz_ustawienia
 zbuduj_kopie
 mow "gotowe: $KATALOG"
-mow "uruchom${UZYTKOWNIK:+ jako $UZYTKOWNIK}: ramvel --katalog=$KATALOG"
+mow "uruchom${UZYTKOWNIK:+ jako $UZYTKOWNIK} (albo jako inny członek grupy firebird): ramvel --katalog=$KATALOG"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The local Firebird 3.0 server for Ramvel's tests and demo.
+# The local Firebird server for Ramvel's tests and demo, as Debian installs it.
 #
 #   bash scripts/firebird.sh               configure, start when it does not answer,
 #                                          make sure user SYSKVR exists (idempotent)
@@ -9,22 +9,76 @@
 #                                          the password file Ramvel reads beside baza.set
 #
 # Nothing starts the server on these machines (no systemd, and the package's own
-# start is refused), so the script runs /usr/sbin/firebird itself, as user
-# firebird, bound to loopback. The packages come from scripts/zaleznosci.sh.
+# start is refused), so the script runs the server program itself, as user
+# firebird, bound to loopback on the default port 3050. The packages come from
+# scripts/zaleznosci.sh.
+#
+# The version is the newest whose server is installed (RAMVEL_FIREBIRD=3.0
+# chooses one): Debian 12 has the 3.0 program itself in /usr/sbin; Debian 13
+# has each version's programs in /usr/lib/firebird/<version>/bin, behind
+# launcher scripts in /usr/sbin and /usr/bin that pick a version themselves,
+# and gives a second version's server the next free port (service-port.conf).
+# The configuration and the passwords are in /etc/firebird/<version>/.
 set -euo pipefail
 
-KONF_KATALOG=/etc/firebird/3.0
+# "3.0" before "4.0", "4.0" before "10.0".
+nowsza() {
+  local a=$1 b=$2
+  (( ${a%%.*} > ${b%%.*} || (${a%%.*} == ${b%%.*} && ${a#*.} > ${b#*.}) ))
+}
+
+# The server program of a version itself (never a launcher script), or nothing.
+program_wersji() {
+  local wersja=$1 program
+  if [[ -e /usr/lib/firebird/$wersja ]]; then
+    program=/usr/lib/firebird/$wersja/bin/firebird
+  else
+    program=/usr/sbin/firebird
+  fi
+  [[ -x "$program" && "$(head -c 2 "$program")" != '#!' ]] || return 1
+  echo "$program"
+}
+
+wybierz_wersje() {
+  local konf wersja wybrana=""
+  if [[ -n "${RAMVEL_FIREBIRD:-}" ]]; then
+    echo "$RAMVEL_FIREBIRD"
+    return
+  fi
+  for konf in /etc/firebird/*/firebird.conf; do
+    wersja=$(basename "$(dirname "$konf")")
+    [[ "$wersja" =~ ^[0-9]+\.[0-9]+$ ]] || continue
+    program_wersji "$wersja" >/dev/null || continue
+    if [[ -z "$wybrana" ]] || nowsza "$wersja" "$wybrana"; then
+      wybrana=$wersja
+    fi
+  done
+  echo "$wybrana"
+}
+
+WERSJA=$(wybierz_wersje)
+if [[ -z "$WERSJA" ]]; then
+  echo "firebird: BŁĄD: brak serwera Firebird; najpierw: bash scripts/zaleznosci.sh" >&2
+  exit 1
+fi
+# Debian 13's launchers of isql-fb, gbak and fbsvcmgr then run this version's.
+export FIREBIRD_VERSION=$WERSJA
+KONF_KATALOG=/etc/firebird/$WERSJA
 KONF="$KONF_KATALOG/firebird.conf"
 HASLO_SYSDBA="$KONF_KATALOG/SYSDBA.password"
 # Root-only; reruns reuse it, so the user and the file never disagree.
 HASLO_SYSKVR="$KONF_KATALOG/SYSKVR.password"
-BAZA_UZYTKOWNIKOW=/var/lib/firebird/3.0/system/security3.fdb
-SERWER=/usr/sbin/firebird
-KATALOG_RUN=/run/firebird3.0
+BAZA_UZYTKOWNIKOW=$(ls /var/lib/firebird/"$WERSJA"/system/security*.fdb 2>/dev/null | head -n 1 || true)
+SERWER=$(program_wersji "$WERSJA" || true)
+# The root the server reads its configuration, plugins and messages from.
+KORZEN_SERWERA=$(ls -d /usr/lib/*/firebird/"$WERSJA" 2>/dev/null | head -n 1 || true)
+KATALOG_RUN=/run/firebird$WERSJA
 KATALOG_BLOKAD=/tmp/firebird
 PLIK_PID="$KATALOG_RUN/firebird.pid"
+DZIENNIK=/var/log/firebird/firebird$WERSJA.log
 UZYTKOWNIK_BAZY=SYSKVR
 ADRES=127.0.0.1
+PORT=3050
 CZEKAJ_NA_START_S=30
 CZEKAJ_NA_SIGTERM_S=10
 
@@ -35,9 +89,26 @@ BEZ_HASEL=(env -u RAMVEL_HASLO_BAZY -u ISC_PASSWORD)
 mow() { echo "firebird: $*"; }
 umrzyj() { echo "firebird: BŁĄD: $*" >&2; exit 1; }
 
+# firebird.conf with each "include FILE" line replaced by that file (Debian 13
+# keeps the port in service-port.conf).
+konfiguracja() {
+  local linia plik
+  while IFS= read -r linia || [[ -n "$linia" ]]; do
+    if [[ "$linia" =~ ^[[:space:]]*include[[:space:]]+([^[:space:]#]+) ]]; then
+      plik=${BASH_REMATCH[1]}
+      [[ "$plik" == /* ]] || plik="$KONF_KATALOG/$plik"
+      [[ -r "$plik" ]] && cat "$plik"
+      echo
+    else
+      printf '%s\n' "$linia"
+    fi
+  done <"$KONF"
+}
+
+# The last uncommented value wins, as in the server.
 port_serwera() {
   local port
-  port=$(sed -n 's/^[[:space:]]*RemoteServicePort[[:space:]]*=[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$KONF" | head -n 1)
+  port=$(konfiguracja | sed -n 's/^[[:space:]]*RemoteServicePort[[:space:]]*=[[:space:]]*\([0-9][0-9]*\).*/\1/p' | tail -n 1)
   echo "${port:-3050}"
 }
 
@@ -56,12 +127,14 @@ proces_zyje() {
 
 sprawdz_instalacje() {
   [[ $(id -u) -eq 0 ]] || umrzyj "uruchom jako root"
-  [[ -x "$SERWER" ]] || umrzyj "brak $SERWER; najpierw: bash scripts/zaleznosci.sh"
+  [[ -n "$SERWER" ]] || umrzyj "brak programu serwera Firebird $WERSJA (pakiet firebird$WERSJA-server); najpierw: bash scripts/zaleznosci.sh"
+  [[ -n "$KORZEN_SERWERA" ]] || umrzyj "brak katalogu /usr/lib/*/firebird/$WERSJA"
   command -v isql-fb >/dev/null || umrzyj "brak isql-fb; najpierw: bash scripts/zaleznosci.sh"
   command -v fbsvcmgr >/dev/null || umrzyj "brak fbsvcmgr; najpierw: bash scripts/zaleznosci.sh"
-  getent passwd firebird >/dev/null || umrzyj "brak użytkownika systemowego firebird (pakiet firebird3.0-server)"
+  getent passwd firebird >/dev/null || umrzyj "brak użytkownika systemowego firebird (pakiet firebird$WERSJA-server)"
   [[ -f "$KONF" ]] || umrzyj "brak $KONF"
-  [[ -f "$BAZA_UZYTKOWNIKOW" ]] || umrzyj "brak bazy użytkowników $BAZA_UZYTKOWNIKOW"
+  [[ -n "$BAZA_UZYTKOWNIKOW" && -f "$BAZA_UZYTKOWNIKOW" ]] \
+    || umrzyj "brak bazy użytkowników w /var/lib/firebird/$WERSJA/system"
 }
 
 ustaw_adres() {
@@ -83,6 +156,27 @@ ustaw_adres() {
 # Both directories vanish with /run and /tmp. Files left in the lock directory
 # by root (the package's set-up runs an embedded engine as root) would shut the
 # server out, so a stopped server gets the whole directory back.
+# Ramvel's baza.set and the tests name the local server without a port. Debian
+# 13 gives the 3.0 server 3051 when 4.0's configuration already claims 3050;
+# only one server runs here, on the default port.
+ustaw_port() {
+  local plik="$KONF"
+  if grep -Eq '^[[:space:]]*include[[:space:]]+service-port\.conf' "$KONF"; then
+    plik="$KONF_KATALOG/service-port.conf"
+  fi
+  if [[ $(port_serwera) == "$PORT" ]]; then
+    mow "RemoteServicePort = $PORT już ustawione"
+    return
+  fi
+  if grep -Eq '^[[:space:]]*RemoteServicePort[[:space:]]*=' "$plik" 2>/dev/null; then
+    sed -i -E "s/^[[:space:]]*RemoteServicePort[[:space:]]*=.*/RemoteServicePort = $PORT/" "$plik"
+  else
+    printf '\nRemoteServicePort = %s\n' "$PORT" >>"$plik"
+  fi
+  [[ $(port_serwera) == "$PORT" ]] || umrzyj "nie udało się ustawić RemoteServicePort = $PORT w $plik"
+  mow "ustawiono RemoteServicePort = $PORT w $plik"
+}
+
 przygotuj_katalogi() {
   install -d -o firebird -g firebird -m 0770 "$KATALOG_RUN" "$KATALOG_BLOKAD"
   if ! przyjmuje_polaczenia; then
@@ -192,10 +286,14 @@ pid_serwera() {
 }
 
 uruchom_serwer() {
-  mow "uruchamiam $SERWER jako użytkownik firebird"
+  mow "uruchamiam $SERWER (Firebird $WERSJA) jako użytkownik firebird"
   rm -f "$PLIK_PID"
-  "${BEZ_HASEL[@]}" start-stop-daemon --start --quiet --chuid firebird:firebird --background --make-pidfile \
-    --pidfile "$PLIK_PID" --exec "$SERWER" \
+  # File names reach the server as UTF-8 and it turns them into its own
+  # locale's character set: under "C" (no locale, as from cron or a bare
+  # chroot) a name with a Polish letter cannot be opened at all.
+  "${BEZ_HASEL[@]}" -u LANGUAGE FIREBIRD="$KORZEN_SERWERA" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    start-stop-daemon --start --quiet --chuid firebird:firebird \
+    --background --make-pidfile --pidfile "$PLIK_PID" --exec "$SERWER" \
     || umrzyj "start-stop-daemon nie uruchomił $SERWER"
   local i
   for ((i = 0; i < CZEKAJ_NA_START_S * 10; i++)); do
@@ -206,7 +304,7 @@ uruchom_serwer() {
     local pid
     pid=$(head -n 1 "$PLIK_PID" 2>/dev/null || true)
     if [[ -n "$pid" ]] && ! proces_zyje "$pid"; then
-      umrzyj "serwer zakończył się zaraz po starcie; zobacz /var/log/firebird/firebird3.0.log"
+      umrzyj "serwer zakończył się zaraz po starcie; zobacz $DZIENNIK"
     fi
     sleep 0.1
   done
@@ -250,6 +348,7 @@ zatrzymaj_serwer() {
 przygotuj_i_uruchom() {
   sprawdz_instalacje
   ustaw_adres
+  ustaw_port
   przygotuj_katalogi
   if przyjmuje_polaczenia; then
     mow "serwer już działa na $ADRES:$(port_serwera)"

@@ -20,11 +20,12 @@ if [[ $katalog_podany == 0 ]]; then
   bash scripts/demo.sh "$demo"
   argumenty=("--katalog=$demo" "$@")
   if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && $# -eq 0 && ! -t 0 ]]; then
-    # Nobody to answer the two pages: the newest backup of the first company
-    # goes to the product's database directory; the questions of the restore
-    # take their default buttons at the end of the input.
-    echo "uruchom: standardowe wejście nie jest terminalem; odtwarzam najnowszą kopię pierwszej firmy"
-    argumenty+=(--konsola --zrodlo=automatyczna --cel=firmy --akceptuj)
+    # Nobody to answer: every choice the run needs is given as an option, since
+    # a question left at the end of the input stops the run. The demo's
+    # PIEKARNIA, newest backup (it carries system data, which stay as they are).
+    echo "uruchom: standardowe wejście nie jest terminalem; odtwarzam najnowszą kopię firmy PIEKARNIA" \
+      "do katalogu baz (bez danych systemowych)"
+    argumenty+=(--konsola --zrodlo=automatyczna --firma=PIEKARNIA --cel=firmy --dane-systemowe=nie --akceptuj)
   fi
 fi
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then

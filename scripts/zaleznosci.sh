@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ramvel needs to build, run and test. Idempotent:
-# packages already present are not touched.
+# packages already present are not touched. The one list of what the project
+# installs: the other scripts only say what is missing and send the user here.
+# Every name exists on Debian 12 and Debian 13 alike (no compiler version).
+#
+#   RAMVEL_FIREBIRD=4.0   the Firebird 4.0 server in place of 3.0 (Debian 13)
 set -euo pipefail
+
+WERSJA_SERWERA=${RAMVEL_FIREBIRD:-3.0}
+[[ "$WERSJA_SERWERA" =~ ^[0-9]+\.[0-9]+$ ]] || { echo "zaleznosci: RAMVEL_FIREBIRD=$WERSJA_SERWERA nie jest wersją (3.0, 4.0)" >&2; exit 1; }
+SERWER=firebird$WERSJA_SERWERA-server
 
 PAKIETY=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   zlib1g-dev
-  firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
+  firebird-dev libfbclient2 "$SERWER" "firebird$WERSJA_SERWERA-utils"
   libgtest-dev libgmock-dev
   xvfb xauth openbox
   man-db desktop-file-utils lintian
+  # The demo's ZIP archives, and the tests that read them back.
+  zip python3
 )
 if [[ "${RAMVEL_FUZZ_ZALEZNOSCI:-0}" == 1 ]]; then
-  PAKIETY+=(clang libclang-rt-14-dev)
+  # The sanitizer and fuzzer runtime of the distribution's own clang.
+  PAKIETY+=(clang libclang-rt-dev)
 fi
 # The benchmarks of bench/ compare with LZ4's decoder and with the tools an
 # administrator would use by hand.
@@ -41,9 +52,9 @@ fi
 echo "zaleznosci: instaluję ${brakujace[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # The SYSDBA password is preseeded so that the server's package installs unattended.
-if printf '%s\n' "${brakujace[@]}" | grep -qx firebird3.0-server; then
+if printf '%s\n' "${brakujace[@]}" | grep -qx "$SERWER"; then
   haslo=$(head -c 64 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 16)
-  echo "firebird3.0-server shared/firebird/sysdba_password/first_install password $haslo" | debconf-set-selections
+  echo "$SERWER shared/firebird/sysdba_password/first_install password $haslo" | debconf-set-selections
 fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${brakujace[@]}"

@@ -5,7 +5,9 @@
 # SYSKVR's password into the environment (root reads it from the file
 # scripts/firebird.sh keeps); the local server must be up.
 bench_haslo() {
-  local haslo_plik=/etc/firebird/3.0/SYSKVR.password
+  # Beside the configuration of the server scripts/firebird.sh runs.
+  local haslo_plik
+  haslo_plik=$(ls /etc/firebird/*/SYSKVR.password 2>/dev/null | sort -V | tail -n 1)
   if [[ -z "${RAMVEL_HASLO_BAZY:-}" ]]; then
     [[ -r "$haslo_plik" ]] || { echo "bench: brak hasła SYSKVR (RAMVEL_HASLO_BAZY albo $haslo_plik)" >&2; exit 1; }
     RAMVEL_HASLO_BAZY=$(head -n 1 "$haslo_plik")

@@ -21,9 +21,8 @@ command -v unzip >/dev/null || brakujace+=(unzip)
 command -v bsdtar >/dev/null || brakujace+=(libarchive-tools)
 [[ -x /usr/bin/time ]] || brakujace+=(time)
 if ((${#brakujace[@]})); then
-  echo "bench: instaluję ${brakujace[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${brakujace[@]}" >/dev/null ||
-    { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${brakujace[@]}" >/dev/null; }
+  echo "bench: brakuje ${brakujace[*]}; najpierw: RAMVEL_BENCH_ZALEZNOSCI=1 bash scripts/zaleznosci.sh" >&2
+  exit 1
 fi
 
 kompilacja="${RAMVEL_BUILD_BENCH:-$repo/build-bench}"

@@ -1,7 +1,8 @@
 // libFuzzer target for the ZIP reader: the first byte chooses what the rest
 // is fed to. 0: a whole archive (recognition, central directory, local
 // headers, every entry decoded without writing, every name split into safe
-// levels); 1-4: one decoder (stored, shrink, implode, deflate) on raw data,
+// levels, the ZIP64 records and fields included, and the declared total);
+// 1-4: one decoder (stored, shrink, implode, deflate) on raw data,
 // with the next three bytes as the flags and the declared size.
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,10 @@ void Archiwum(const uint8_t* dane, size_t rozmiar) {
                     if (poziom == ".." || poziom.empty() || poziom.find('/') != std::string::npos)
                         std::abort();
     }
+    // What the room check reads: the declared total, or why there is none.
+    const int64_t deklarowany = RozmiarPoRozpakowaniu(zrodlo);
+    if (deklarowany < 0 && deklarowany != Liczba(KodZip::NieJestZip) && deklarowany != Liczba(KodZip::BladKatalogu))
+        std::abort();
     RozpakujArchiwum(zrodlo, "fuzz", "/nonexistent-fuzz-target", "*.*",
                      [](int32_t, TRaportZip& raport) {
                          if (raport.NazwaPliku[sizeof raport.NazwaPliku - 1] != '\0')

@@ -1,7 +1,11 @@
 #include "app/baza_lokalna.h"
 
+#include <fcntl.h>
+
 #include "files/nazwa_komputera.h"
 #include "files/teksty.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/srodowisko.h"
 
 namespace ramvel {
 
@@ -14,6 +18,22 @@ bool BazaLokalna(const TPlikIni& bazaSet) {
     if (!serwer)
         return false;
     return (!serwer->empty() && TekstyRowne(*serwer, NazwaKomputera())) || TekstyRowne(*serwer, "localhost");
+}
+
+std::string PowodNieczytelnegoBazaSet(const std::string& plik) {
+    // A settings file is a few hundred bytes; a zero byte in its first
+    // kilobytes is no text.
+    constexpr size_t kPoczatek = 64 * 1024;
+    const TDeskryptor opis(open(plik.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::string bajty;
+    if (!opis.Otwarty() || !CzytajPoczatek(opis.Fd(), kPoczatek, bajty))
+        return "Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu() + ".";
+    if (bajty.empty())
+        return "Plik " + plik + " jest pusty: nie zawiera ustawień połączenia z bazą danych.";
+    if (bajty.find('\0') != std::string::npos)
+        return "Plik " + plik + " nie jest plikiem tekstowym ustawień (zawiera dane binarne), więc nie można z "
+               "niego odczytać ustawień połączenia z bazą danych.";
+    return {};
 }
 
 }  // namespace ramvel

@@ -9,4 +9,9 @@ namespace ramvel {
 // naming neither is not local.
 bool BazaLokalna(const TPlikIni& bazaSet);
 
+// Why the file `plik` (baza.set) is no settings file to read: it cannot be
+// opened or read, it is empty, or it holds binary data (a zero byte) rather
+// than ini text. '' when it reads as text.
+std::string PowodNieczytelnegoBazaSet(const std::string& plik);
+
 }  // namespace ramvel

@@ -1,5 +1,7 @@
 #include "app/dyskietki.h"
 
+#include <fcntl.h>
+
 #include <QDate>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "files/napedy.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
+#include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
 namespace ramvel {
@@ -17,6 +20,19 @@ QDate DataKopii(double czas) { return QDate(1899, 12, 30).addDays(static_cast<qi
 
 std::string Zacheta(const TRekKat& wybrana, int numer) {
     return "Proszę włożyć dyskietkę o nazwie \"Kopia " + TekstDyskietki(wybrana, numer);
+}
+
+// One volume into the working directory, by its descriptor when it is held.
+bool KopiujWolumen(const std::string& wolumen, const TKatalogDocelowy& katalog) {
+    const std::string nazwa = NazwaPliku(wolumen);
+    if (katalog.Otwarty < 0)
+        return KopiujPlik(wolumen, PolaczSciezke(katalog.Sciezka, nazwa), true);
+    const TDeskryptor zrodlo(open(SciezkaNaNapedzie(wolumen).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!zrodlo.Otwarty()) {
+        KomunikatBlad("Błąd kopiowania pliku: " + nazwa + "\r\r" + OpisOstatniegoBledu());
+        return false;
+    }
+    return KopiujPlikOtwarty(TPlikOtwarty{zrodlo.Fd(), -1, nazwa}, katalog.Otwarty, nazwa, true, TSposobKopii::Kopia);
 }
 
 }  // namespace
@@ -38,9 +54,13 @@ std::string TekstDyskietki(const TRekKat& wybrana, int numer) {
     return wybrana.PodKatalog + " " + rok + "_" + miesiac + " nr " + std::to_string(numer) + "\"";
 }
 
-bool WczytajDyskietki(const TRekKat& wybrana, TRekKat& sprawdzana, const std::string& katalogRoboczy) {
-    UtworzKatalog(katalogRoboczy);
-    UsunZawartoscKatalogu(katalogRoboczy);
+bool WczytajDyskietki(const TRekKat& wybrana, TRekKat& sprawdzana, const TKatalogDocelowy& katalogRoboczy) {
+    if (katalogRoboczy.Otwarty >= 0) {
+        UsunZawartoscOtwartego(katalogRoboczy.Otwarty);
+    } else {
+        UtworzKatalog(katalogRoboczy.Sciezka);
+        UsunZawartoscKatalogu(katalogRoboczy.Sciezka);
+    }
     const std::string podstawa = SciezkaNaNapedzie(ZmienRozszerzenie(wybrana.NazwaPliku, ""));
     const char litera = LiteraDyskietki(wybrana.NazwaPliku) ? LiteraDyskietki(wybrana.NazwaPliku) : 'A';
 
@@ -68,7 +88,7 @@ bool WczytajDyskietki(const TRekKat& wybrana, TRekKat& sprawdzana, const std::st
                                                "Brak pliku \"" + oczekiwany + "\"."))
                 return false;
         }
-        while (!KopiujPlik(*wolumen, PolaczSciezke(katalogRoboczy, NazwaPliku(*wolumen)), true)) {
+        while (!KopiujWolumen(*wolumen, katalogRoboczy)) {
             if (!KomunikatPytanie("Plik został źle skopiowany. Być może dyskietka jest uszkodzona.^Czy spróbować "
                                   "jeszcze raz?"))
                 return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/rek_kat.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -15,8 +16,9 @@ std::string RozszerzenieWolumenu(int numer);
 std::string TekstDyskietki(const TRekKat& wybrana, int numer);
 
 // Asks for diskettes 1..IloscDysk, checks each (medium, description, identity,
-// volume) and copies its volume into `katalogRoboczy`, which it empties first.
+// volume) and copies its volume into `katalogRoboczy`, which it empties first
+// (through its descriptor when the caller holds it open).
 // Returns false when the user gave up; the volumes copied so far stay.
-bool WczytajDyskietki(const TRekKat& wybrana, TRekKat& sprawdzana, const std::string& katalogRoboczy);
+bool WczytajDyskietki(const TRekKat& wybrana, TRekKat& sprawdzana, const TKatalogDocelowy& katalogRoboczy);
 
 }  // namespace ramvel

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <exception>
 
 #include "files/sciezki.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 #include "ui/komunikaty.h"
@@ -44,6 +47,14 @@ int DopiszLinie(const std::string& plik, const std::string& linia) {
     const int opis = open(plik.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
     if (opis < 0)
         return errno;
+    // The next member of the group appends too: the file takes the
+    // directory's group and the group's rights (its owner alone may give them).
+    struct stat stan{};
+    if (fstat(opis, &stan) == 0 && stan.st_uid == geteuid()) {
+        const TDeskryptor katalog = OtworzKatalog(KatalogNadrzedny(plik));
+        if (katalog.Otwarty())
+            UdostepnijPlikJakKatalog(opis, katalog.Fd());
+    }
     const ssize_t zapisane = write(opis, linia.data(), linia.size());
     const int blad = zapisane == static_cast<ssize_t>(linia.size()) ? 0 : (zapisane < 0 ? errno : EIO);
     close(opis);

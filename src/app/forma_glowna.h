@@ -2,6 +2,7 @@
 // What the main window shows and what the user chose on it, as plain data.
 // The flows read and change it; the window (Qt or terminal) draws it after
 // each change through IWidokGlowny::Odswiez.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct TFormaGlowna {
     bool RozpakDoFirmy = true;               // rbRozpakDoFirmy (else rpRozpakWInne)
     std::string PathRozpakuj;                // edPathRozpakuj
     bool PathRozpakujWidoczna = false;       // edPathRozpakuj and slBtnRozpakuj
+
+    // The terminal's --dane-systemowe: the answer to the system-data question
+    // given beforehand by the user; nullopt asks as the window does.
+    std::optional<bool> DaneSystemoweZgory;
 
     bool PrzyciskiZablokowane = false;       // btnCofnij, btnOdtworz, btnWyjscie
     // btnCofnijOdtworzenie: the chosen company's database in the database

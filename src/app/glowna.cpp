@@ -4,6 +4,8 @@
 #include "app/przebieg_odtwarzania.h"
 
 #include "files/kursor_czekania.h"
+#include "files/sciezki.h"
+#include "platform/srodowisko.h"
 #include "ui/postep.h"
 #include "files/teksty.h"
 #include "platform/wersja.h"
@@ -13,6 +15,28 @@ namespace ramvel {
 namespace {
 
 const char* const kSekcja = "USTAWIENIA";
+
+// A path inside the program directory is stored relative to it, so that a
+// copy of the installation (its ramvel.ini with it) names its own
+// directories and never the original's.
+std::string SciezkaDoUstawien(const std::string& sciezka) {
+    const std::string program = KatalogProgramu();
+    if (program.empty() || program == "/" || sciezka.compare(0, program.size(), program) != 0)
+        return sciezka;
+    if (sciezka.size() == program.size())
+        return ".";
+    if (sciezka[program.size()] != '/')
+        return sciezka;
+    const std::string reszta = sciezka.substr(program.size() + 1);
+    return reszta.empty() ? "." : reszta;
+}
+
+// A relative path of the settings counts from the program directory.
+std::string SciezkaZUstawien(const std::string& sciezka) {
+    if (sciezka.empty() || sciezka.front() == '/')
+        return sciezka;
+    return sciezka == "." ? KatalogProgramu() : PolaczSciezke(KatalogProgramu(), sciezka);
+}
 
 }  // namespace
 
@@ -104,17 +128,17 @@ void TGlowna::ZapiszUstawienie(const std::string& sekcja, const std::string& klu
 }
 
 void TGlowna::WczytajUstawienia() {
-    FForma.PathInnaLok = CzytajUstawienie(kSekcja, "PathInnaLokal");
-    FForma.PathRozpakuj = CzytajUstawienie(kSekcja, "PathInneMiejsce");
+    FForma.PathInnaLok = SciezkaZUstawien(CzytajUstawienie(kSekcja, "PathInnaLokal"));
+    FForma.PathRozpakuj = SciezkaZUstawien(CzytajUstawienie(kSekcja, "PathInneMiejsce"));
     const int rodzaj = TekstNaLiczbe(CzytajUstawienie(kSekcja, "RodzOdtwarz"));
     rgRodzKopiiClick(rodzaj >= 0 && rodzaj <= 2 ? rodzaj : kKopiaNaDyskietce);
 }
 
 void TGlowna::ZapiszUstawienia() {
     if (FForma.RodzKopii == kKopiaWInnejLokalizacji && !FForma.PathInnaLok.empty())
-        ZapiszUstawienie(kSekcja, "PathInnaLokal", FForma.PathInnaLok);
+        ZapiszUstawienie(kSekcja, "PathInnaLokal", SciezkaDoUstawien(FForma.PathInnaLok));
     if (!FForma.RozpakDoFirmy && !FForma.PathRozpakuj.empty())
-        ZapiszUstawienie(kSekcja, "PathInneMiejsce", FForma.PathRozpakuj);
+        ZapiszUstawienie(kSekcja, "PathInneMiejsce", SciezkaDoUstawien(FForma.PathRozpakuj));
     ZapiszUstawienie(kSekcja, "RodzOdtwarz", std::to_string(FForma.RodzKopii));
 }
 

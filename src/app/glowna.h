@@ -59,7 +59,9 @@ public:
     // the run in the log (glowna_sprawdz.cpp).
     TWynikSprawdzenia SprawdzKopie(int firma, int kopia);
     // Puts back the newest kept version of database `nazwaPodstawowa` in the
-    // database directory, records the run; true when it was put back.
+    // database directory, records the run; true when it was put back. Refused
+    // with a message while a restore or another take-back changes the
+    // databases of the program directory or of that database directory.
     bool CofnijOdtworzenie(const std::string& nazwaPodstawowa);
     // The newest kept version of database `nazwaPodstawowa` in the database
     // directory of the last catalogue search; '' when there is none.
@@ -67,6 +69,9 @@ public:
 
     // Whether the last check found the backup good.
     bool OstatnieSprawdzeniePoprawne() const { return FSprawdzeniePoprawne; }
+    // Whether the last check reached a verdict on the backup, good or bad
+    // (not: the server did not run, the user stopped it).
+    bool OstatnieSprawdzenieWykonane() const { return FSprawdzenieWykonane; }
     // Whether the last restore ended with the success verdict.
     bool OstatnieOdtworzenieUdane() const { return FOdtworzenieUdane; }
 
@@ -87,6 +92,8 @@ private:
     std::string PlikBazyFirmy(const std::string& nazwaPodstawowa) const;
     // CofniecieMozliwe for the chosen company.
     void UstawCofniecie();
+    // The take-back itself, under the lock the caller holds.
+    bool CofnijPodBlokada(const std::string& nazwaPodstawowa);
 
     void WczytajUstawienia();
     void ZapiszUstawienia();
@@ -98,6 +105,7 @@ private:
     bool FZamknieta = false;
     bool FOdtworzenieUdane = false;
     bool FSprawdzeniePoprawne = false;
+    bool FSprawdzenieWykonane = false;
 };
 
 // "Ramvel dla programu Morvanta PRO " + the program's file version.

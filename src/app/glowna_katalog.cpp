@@ -36,6 +36,14 @@ void TGlowna::ZnajdzKopie() {
         return;
     }
     FListaFirm.Wyczysc();
+    // A file that reads as no text would otherwise count as naming another
+    // computer: the cause is the file itself.
+    const std::string nieczytelny = PowodNieczytelnegoBazaSet(*plikBazySet);
+    if (!nieczytelny.empty()) {
+        KomunikatInfo(nieczytelny + "^Program zostanie zakończony.");
+        FWidok.Zamknij();
+        return;
+    }
     if (!BazaLokalna(TPlikIni(*plikBazySet))) {
         KomunikatInfo("Program współpracuje tylko z lokalną bazą danych.^Program zostanie zakończony.");
         FWidok.Zamknij();
@@ -57,14 +65,15 @@ void TGlowna::ZnajdzKopie() {
         FWidok.FokusNaPathInnaLok();
         return;
     }
+    std::vector<std::string> odrzucone;
     for (const std::string& katalog : zrodlo.Katalogi)
-        SzukajKopii(katalog, FListaFirm);
+        SzukajKopii(katalog, FListaFirm, &odrzucone);
 
     if (FListaFirm.Pusta()) {
-        KomunikatInfo("Nie znaleziono kopii żadnej firmy.");
+        KomunikatInfo("Nie znaleziono kopii żadnej firmy." + OpisOdrzuconych(odrzucone));
         return;
     }
-    KomunikatInfo(KomunikatZnalezionych(FListaFirm.Ilosc()));
+    KomunikatInfo(KomunikatZnalezionych(FListaFirm.Ilosc()) + OpisOdrzuconych(odrzucone));
     FForma.Wysokosc = kWysokoscStrony2;
     FForma.Strona = 2;
     Odswiez();

@@ -1,7 +1,11 @@
 // "Sprawdź kopię" on page 2 and the way back from a restore: the backup check
 // of the chosen backup with its report, and the kept version put back.
 #include "app/dziennik.h"
+#include "app/blokada_odtwarzania.h"
 #include "app/glowna.h"
+#include "app/opis_kopii.h"
+#include "app/serwer_przed_praca.h"
+#include "app/prawa_odtwarzania.h"
 #include "app/szczegoly_kopii.h"
 #include "app/zachowane_bazy.h"
 #include "db/lokalizacja_bazy.h"
@@ -14,21 +18,30 @@
 namespace ramvel {
 
 TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
+    FSprawdzenieWykonane = false;
     TRekKat* wybrana = FListaFirm.Kopia(firma, kopia);
     if (!wybrana)
         return {};
+    // What the user lacks is told before anything is made.
+    if (!PrawaSprawdzenia())
+        throw EPrzerwanie();
     TWpisDziennika wpis;
     wpis.Czynnosc = "sprawdzenie";
     wpis.Zrodlo = KatalogNadrzedny(wybrana->NazwaPliku);
     wpis.Firma = wybrana->PodKatalog;
     wpis.DataKopii = SzczegolyKopii(*wybrana).DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, wybrana->PodKatalog + "." + wybrana->ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(*wybrana, wpis.Zrodlo);
     wpis.Wynik = "przerwano";
     // The run is recorded however it ends.
     struct TZapis {
         TWpisDziennika& Wpis;
         ~TZapis() { ZapiszWDzienniku(Wpis); }
     } zapis{wpis};
+    // A stopped server says nothing of the backup: asked before anything starts.
+    if (!SerwerGotowyDoPracy("Sprawdzenie kopii nie zostało wykonane.")) {
+        wpis.Wynik = std::string("nie wykonano: ") + kSerwerNieOdpowiada;
+        throw EPrzerwanie();
+    }
 
     ZablokujPrzyciski(true);
     struct TOdblokuj {
@@ -39,6 +52,9 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     TWynikSprawdzenia wynik;
     try {
         wynik = ramvel::SprawdzKopie(*this, *wybrana, *FPostep);
+    } catch (const ESprawdzenieNiedokonczone& blad) {
+        wpis.Wynik = std::string("nie wykonano: ") + blad.what();
+        throw;
     } catch (const std::exception& blad) {
         // A check that could not be done is no verdict on the backup.
         if (NieJestPrzerwaniem(blad))
@@ -47,6 +63,7 @@ TWynikSprawdzenia TGlowna::SprawdzKopie(int firma, int kopia) {
     }
     wynik.DataKopii = wpis.DataKopii;
     wpis.Wynik = WerdyktSprawdzenia(wynik);
+    FSprawdzenieWykonane = true;
     return wynik;
 }
 
@@ -89,6 +106,18 @@ void TGlowna::btnCofnijOdtworzenieClick() {
         Odswiez();
         return;
     }
+    // The question names the kept file: it holds only while nothing else
+    // changes the databases, so the lock comes first.
+    if (!PrawaCofniecia(FKatalogBazy))
+        return;
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    if (!blokada)
+        return;
+    if (ZachowanaWersjaFirmy(klucz) != zachowana) {
+        UstawCofniecie();
+        Odswiez();
+        return;
+    }
     if (!KomunikatPytanieNie("Czy przywrócić bazę firmy " + klucz + " w wersji sprzed odtworzenia z " +
                              CzasZachowanej(zachowana) + " (plik " + NazwaPliku(zachowana) +
                              ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć."))
@@ -102,7 +131,7 @@ void TGlowna::btnCofnijOdtworzenieClick() {
         }
     } odblokuj{*this};
     TKursorCzekania kursor;
-    CofnijOdtworzenie(klucz);
+    CofnijPodBlokada(klucz);
 }
 
 bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
@@ -112,6 +141,15 @@ bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
         FKatalogBazy = lokalizacja.KatalogBazy;
         FRozszerzenieBazy = lokalizacja.RozszerzenieBazy;
     }
+    if (!PrawaCofniecia(FKatalogBazy))
+        return false;
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    if (!blokada)
+        return false;
+    return CofnijPodBlokada(nazwaPodstawowa);
+}
+
+bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa) {
     const std::string plik = PlikBazyFirmy(nazwaPodstawowa);
     TWpisDziennika wpis;
     wpis.Czynnosc = "cofnięcie";

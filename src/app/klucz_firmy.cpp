@@ -2,6 +2,7 @@
 
 #include "files/teksty.h"
 #include "platform/cp1250.h"
+#include "platform/teksty_proste.h"
 
 namespace ramvel {
 namespace {
@@ -19,6 +20,13 @@ std::string Widoczny(const std::string& klucz) {
         DopiszUtf8(wynik, ZnakSterujacy(znak) ? U'?' : znak);
     }
     return wynik;
+}
+
+std::string ZaDlugi(const char* co, const std::string& tekst, size_t znaki, size_t najwiecej, const char* kolumna) {
+    return std::string(co) + " \"" + Widoczny(tekst) + "\" ma " + std::to_string(znaki) +
+           " znaków, a baza systemowa przyjmuje najwyżej " + std::to_string(najwiecej) + " (kolumna " + kolumna +
+           " tabeli FIRMA). Firmy nie można zarejestrować, więc kopia nie zostanie odtworzona do katalogu Firmy; "
+           "można ją odtworzyć w inne miejsce.";
 }
 
 }  // namespace
@@ -46,6 +54,16 @@ std::string PowodOdrzuceniaKlucza(const std::string& klucz, const std::string& p
     if (TekstyRowne(plikBazy, plikBazySystemowej))
         return "Baza firmy \"" + klucz + "\" miałaby nazwę pliku bazy systemowej (" + plikBazy +
                "). Kopia tej firmy nie zostanie odtworzona, aby nie zastąpić danych systemowych.";
+    return {};
+}
+
+std::string PowodOdrzuceniaRejestracji(const std::string& klucz, const std::string& opis) {
+    const size_t znakiKlucza = LiczbaZnakowUtf8(klucz, TLiczenieZnakow::JakDekoder);
+    if (znakiKlucza > kNajdluzszyIdentyfikator)
+        return ZaDlugi("Identyfikator firmy", klucz, znakiKlucza, kNajdluzszyIdentyfikator, "IDENTYFIKATOR");
+    const size_t znakiOpisu = LiczbaZnakowUtf8(opis, TLiczenieZnakow::JakDekoder);
+    if (znakiOpisu > kNajdluzszyOpis)
+        return ZaDlugi("Opis firmy", opis, znakiOpisu, kNajdluzszyOpis, "OPIS");
     return {};
 }
 

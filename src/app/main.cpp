@@ -16,6 +16,7 @@
 
 #include "app/konsola/ramvel_konsola.h"
 #include "app/qt/glowna_qt.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/wersja.h"
 #include "platform/zakonczenie.h"
@@ -40,6 +41,9 @@ void Pomoc() {
         "  --kopia=N          kopia firmy: 1 = najstarsza (domyślnie najnowsza)\n"
         "  --cel=firmy|KATALOG\n"
         "  --akceptuj         \"Tak, chcę odtworzyć kopię tej firmy\"\n"
+        "  --dane-systemowe=tak|nie\n"
+        "                     odpowiedź na pytanie o dane systemowe kopii (tak: odtwarza\n"
+        "                     je bez potwierdzenia słowem TAK), gdy kopia je zawiera\n"
         "  --sprawdz          sprawdza kopię bez odtwarzania (raport, nic nie jest zmieniane)\n"
         "  --wszystkie        z --sprawdz: najnowsza kopia każdej firmy, tabela wyników\n"
         "  --kopia=wszystkie  z --sprawdz: każda kopia, nie tylko najnowsza\n"
@@ -47,7 +51,10 @@ void Pomoc() {
         "Bez --katalog katalog programu podaje zmienna RAMVEL_KATALOG, plik\n"
         "~/.config/ramvel/katalog, plik /etc/ramvel/katalog, a na końcu katalog pliku\n"
         "ramvel; gdy nie ma w nim baza.set, program pyta o katalog i go zapamiętuje.\n"
+        "Pytanie bez odpowiedzi na końcu wejścia (np. </dev/null) kończy pracę kodem 1,\n"
+        "zanim cokolwiek zostanie zmienione.\n"
         "Kod wyjścia: 0 gdy odtworzenie się udało, 1 gdy nie, 2 przy błędnym użyciu,\n"
+        "3 gdy sprawdzenia kopii nie wykonano (serwer bazy danych nie działa, przerwano),\n"
         "143 (SIGTERM) lub 130 (SIGINT, Ctrl+C), gdy program zakończono sygnałem.\n"
         "Więcej: man ramvel\n");
 }
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
         }
     }
     ramvel::UstawParametry(argc, argv);
+    ramvel::UstawPunktyZeSrodowiska();
     // Before any thread exists, so that every thread (Qt's, the database
     // client's) inherits the block and the signals come to our own thread.
     ramvel::ZablokujSygnalyZakonczenia();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,17 +16,20 @@
 #include "app/dziennik.h"
 #include "app/glowna.h"
 #include "app/klucz_firmy.h"
+#include "app/miejsce_rozpakowania.h"
 #include "app/opis_kopii.h"
 #include "app/postep_zip.h"
+#include "app/powod_odtworzenia.h"
 #include "app/prawa_odtwarzania.h"
 #include "app/przebieg_odtwarzania.h"
-#include "app/punkt_kontrolny.h"
 #include "app/rejestracja.h"
+#include "app/serwer_przed_praca.h"
 #include "app/tresc_kopii.h"
 #include "app/zadania_serwera.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
+#include "archive/zip/kody_zip.h"
 #include "archive/zip/opis_bledu_zip.h"
 #include "archive/zip/unzip_int.h"
 #include "db/kv_restore.h"
@@ -37,7 +41,10 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
@@ -52,31 +59,45 @@ const char* const kBazaSystemowa = "systemkv";
 
 }  // namespace
 
-std::vector<std::string> KopieBaz(const std::string& katalog) {
+std::vector<std::string> KopieBaz(int katalog) {
     std::vector<std::string> nazwy;
-    for (const auto& nazwa : NazwyWKatalogu(katalog)) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(katalog)) {
         const size_t kropka = nazwa.rfind('.');
+        struct stat stan{};
         if (kropka != std::string::npos && TekstyRowne(nazwa.substr(kropka), ".GBK") &&
-            PlikIstnieje(PolaczSciezke(katalog, nazwa)))
+            fstatat(katalog, nazwa.c_str(), &stan, 0) == 0 && S_ISREG(stan.st_mode))
             nazwy.push_back(nazwa);
     }
     return nazwy;
 }
 
+std::vector<std::string> KopieBaz(const std::string& katalog) {
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    return otwarty.Otwarty() ? KopieBaz(otwarty.Fd()) : std::vector<std::string>();
+}
+
 namespace {
 
 // A new database file in the destination takes the directory's group and
-// rights for the owner and the group, so that the server can open it.
-// On the file opened without following a link: the directory may be
-// writable for others.
-void UstawPrawaNowejBazy(const std::string& plik, const std::string& katalog) {
-    const TDeskryptor baza(open(plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat k{};
-    if (!baza.Otwarty())
+// rights for the owner and the group, so that the server can open it. On the
+// file that the copy put in place, reached through the held directory, and
+// only while its name still bears that very file.
+void UdostepnijNowaBaze(int katalog, const std::string& plik, const struct stat& umieszczony) {
+    const TDeskryptor baza(openat(katalog, plik.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat b{};
+    if (!baza.Otwarty() || fstat(baza.Fd(), &b) != 0 || b.st_dev != umieszczony.st_dev ||
+        b.st_ino != umieszczony.st_ino)
         return;
-    if (stat(katalog.c_str(), &k) == 0)
-        [[maybe_unused]] const int ignorowany = fchown(baza.Fd(), static_cast<uid_t>(-1), k.st_gid);
-    fchmod(baza.Fd(), 0660);
+    UstawPrawaNowejBazy(baza.Fd(), katalog);
+}
+
+// Whose files the server's restore makes: its own user's; ours and root's
+// are as trusted as anything this run writes.
+bool WlascicielZaufany(uid_t wlasciciel) {
+    if (wlasciciel == 0 || wlasciciel == geteuid())
+        return true;
+    const passwd* serwer = getpwnam("firebird");
+    return serwer && serwer->pw_uid == wlasciciel;
 }
 
 }  // namespace
@@ -88,12 +109,64 @@ std::string KatalogRozpakowania() { return PolaczSciezke(KatalogRoboczy(), "Baza
 void UdostepnijSerwerowi(const std::string& katalog) {
     // The directory itself, never where a link in its place leads.
     const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!otwarty.Otwarty())
+    if (otwarty.Otwarty())
+        UdostepnijSerwerowi(otwarty.Fd());
+}
+
+void UdostepnijSerwerowi(int katalog) {
+    struct stat program{};
+    if (stat(KatalogProgramu().c_str(), &program) != 0)
         return;
-    const group* grupa = getgrnam("firebird");
-    if (grupa && fchown(otwarty.Fd(), static_cast<uid_t>(-1), grupa->gr_gid) == 0 && fchmod(otwarty.Fd(), 02770) == 0)
-        return;
-    fchmod(otwarty.Fd(), 0777);
+    // A member who did not make it cannot change it, and needs not: the
+    // rights check before the restore said whether it will do.
+    if (const auto grupa = GrupaRobocza(program))
+        UdostepnijKatalogGrupie(katalog, *grupa);
+}
+
+TDeskryptor KatalogRoboczyDlaSerwera(int rodzic, const std::string& nazwa, const std::string& sciezka) {
+    TDeskryptor katalog = OtworzKatalogWlasny(rodzic, nazwa);
+    if (!katalog.Otwarty() && errno == EPERM) {
+        // Another user's (an earlier run of theirs): what it holds is only a
+        // working copy, and what it is named by must be ours alone.
+        const TDeskryptor obcy = OtworzPoziom(rodzic, nazwa, false);
+        if (obcy.Otwarty())
+            UsunZawartoscOtwartego(obcy.Fd());
+        unlinkat(rodzic, nazwa.c_str(), AT_REMOVEDIR);
+        katalog = OtworzKatalogWlasny(rodzic, nazwa);
+    }
+    if (!katalog.Otwarty()) {
+        const int blad = errno;
+        const std::string czym = blad == ELOOP      ? "jest dowiązaniem symbolicznym, a nie katalogiem"
+                                 : blad == ENOTDIR ? "nie jest katalogiem"
+                                 : blad == EPERM   ? "należy do innego użytkownika i nie można go zastąpić"
+                                                   : "nie daje się otworzyć: " + OpisBleduSystemu(blad);
+        KomunikatBlad("Katalog roboczy \"" + sciezka + "\" " + czym +
+                      ".^Przerwano, zanim cokolwiek zostało w nim zapisane. Usuń \"" + sciezka +
+                      "\" i spróbuj ponownie.");
+        return katalog;
+    }
+    UsunZawartoscOtwartego(katalog.Fd());
+    UdostepnijSerwerowi(katalog.Fd());
+    return katalog;
+}
+
+TDeskryptor OtworzPlikSerwera(int katalog, const std::string& nazwa, std::string& powod) {
+    TDeskryptor plik(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat stan{};
+    powod.clear();
+    if (!plik.Otwarty())
+        powod = errno == ELOOP ? "w jego miejscu jest dowiązanie symboliczne" : OpisOstatniegoBledu();
+    else if (fstat(plik.Fd(), &stan) != 0)
+        powod = OpisOstatniegoBledu();
+    else if (!S_ISREG(stan.st_mode))
+        powod = "to nie jest zwykły plik";
+    else if (stan.st_nlink != 1)
+        powod = "plik ma jeszcze inną nazwę, więc nie powstał w tym katalogu";
+    else if (!WlascicielZaufany(stan.st_uid))
+        powod = "plik należy do innego użytkownika niż serwer bazy danych";
+    if (powod.empty())
+        return plik;
+    return TDeskryptor();
 }
 
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
@@ -106,19 +179,29 @@ std::string TOdtwarzanie::KatalogDocelowy() const {
 }
 
 bool TOdtwarzanie::Odtworz() {
-    // Held until after the verdict; a refusal has been told and changed nothing.
-    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie();
+    // What the user lacks is told before anything is taken or changed.
+    const std::string rozpakowanie = KatalogRozpakowania();
+    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
+        return false;
+    // Held until after the verdict, over the destination too, so that the
+    // overwrite question holds until the copy; a refusal has been told and
+    // changed nothing.
+    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(KatalogDocelowy());
     if (!blokada)
+        return false;
+    // A stopped server is no failed restore: told before anything changes.
+    if (!SerwerGotowyDoPracy("Odtworzenie nie zostało rozpoczęte; nic nie zostało zmienione."))
         return false;
     // What a killed run left is told before anything of this one.
     ZglosPrzerwaneOdtwarzanie(true);
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out. The record comes before the
+    // The closing steps run on every way out. The log line comes before the
     // verdict, with the time the work ended, so that it never waits for the
-    // user; then the working files go, so that a restored database does not
-    // stay on disk twice.
+    // user; the verdict comes last. After a success the working files go, so
+    // that a restored database does not stay on disk twice; after a failure
+    // they stay for the user to look at (the next restore empties them first).
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
@@ -135,9 +218,10 @@ bool TOdtwarzanie::Odtworz() {
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
-                KomunikatBlad("Odtworzenie z kopii nie powiodło się.");
+                KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
             PunktKontrolny("po-werdykcie");
-            UsunZawartoscKatalogu(KatalogRozpakowania());
+            if (O.FUdane && O.FRozpakowanie.Otwarty())
+                UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
             O.FPrzebieg.reset();
         }
     } zamkniecie{*this, nullptr};
@@ -149,10 +233,14 @@ bool TOdtwarzanie::Odtworz() {
         KomunikatBlad(odmowa);
         throw EPrzerwanie();
     }
+    if (FGlowna.Forma().RozpakDoFirmy) {
+        const std::string zaDlugi = PowodOdrzuceniaRejestracji(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+        if (!zaDlugi.empty()) {
+            KomunikatBlad(zaDlugi);
+            throw EPrzerwanie();
+        }
+    }
 
-    const std::string rozpakowanie = KatalogRozpakowania();
-    if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
-        return false;
     // The server may still restore into Temp/Baza for a run that was killed.
     if (!CzekajNaZadaniaSerwera(rozpakowanie, kCzasCzekaniaNaSerwer))
         return false;
@@ -165,46 +253,53 @@ bool TOdtwarzanie::Odtworz() {
     stan.Cel = KatalogDocelowy();
     FPrzebieg = std::make_unique<TPrzebiegOdtwarzania>(stan);
     PunktKontrolny("start");
-    UtworzKatalog(rozpakowanie);
-    UsunZawartoscKatalogu(rozpakowanie);
-    UdostepnijSerwerowi(KatalogRoboczy());
-    UdostepnijSerwerowi(rozpakowanie);
+
+    // From here on every write goes through these descriptors.
+    if (!OtworzKatalogiRobocze() || !OtworzCel())
+        return false;
+    PunktKontrolny("odtworzenie:katalogi-otwarte");
 
     std::string katalogArchiwum;
     if (LiteraDyskietki(FWybrana.NazwaPliku) == 'A') {
         // Giving up is not told here: the restore goes on with the volumes
         // copied so far, and their unpacking fails with its own message.
-        WczytajDyskietki(FWybrana, sprawdzana, KatalogRoboczy());
+        WczytajDyskietki(FWybrana, sprawdzana, TKatalogDocelowy(KatalogRoboczy(), FRoboczy.Fd()));
         katalogArchiwum = KatalogRoboczy();
         // Emptying Temp took Temp/Baza with it.
-        if (!KatalogiRoboczeBezpieczne())
+        FRozpakowanie = KatalogRoboczyDlaSerwera(FRoboczy.Fd(), "Baza", rozpakowanie);
+        if (!FRozpakowanie.Otwarty())
             return false;
-        UtworzKatalog(rozpakowanie);
-        UdostepnijSerwerowi(KatalogRoboczy());
-        UdostepnijSerwerowi(rozpakowanie);
     } else {
         katalogArchiwum = KatalogNadrzedny(FWybrana.NazwaPliku);
     }
     const std::string archiwum = PolaczSciezke(katalogArchiwum, FWybrana.PodKatalog);
 
     zamkniecie.Kursor = std::make_unique<TKursorCzekania>(false, 0);
-    if (!RozpakujKopie(archiwum, rozpakowanie, FWybrana.ArchiveExt))
+    try {
+        if (!RozpakujKopie(archiwum, TKatalogDocelowy(rozpakowanie, FRozpakowanie.Fd()), FWybrana.ArchiveExt))
+            return false;
+    } catch (const EBrakMiejsca& brak) {
+        // Told before the verdict, as every other failure of the unpacking.
+        KomunikatBlad(brak.what());
         return false;
+    }
+    PunktKontrolny("odtworzenie:rozpakowano");
     PunktKontrolny("po-rozpakowaniu");
-    SprawdzKopieJednejBazy(rozpakowanie);
-    ZapytajODaneSystemowe(rozpakowanie);
+    SprawdzKopieJednejBazy();
+    ZapytajODaneSystemowe();
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
     FPrzebieg->Etap(kEtapOdtwarzanie);
-    OdtworzBazy(rozpakowanie);
+    OdtworzBazy();
     FPrzebieg->Etap(kEtapPrzedZastapieniem);
+    PunktKontrolny("odtworzenie:po-serwerze");
     PunktKontrolny("po-odtworzeniu");
-    SprawdzBazeFirmy(rozpakowanie);
+    SprawdzBazeFirmy();
     if (FWybrana.DaneSystemowe)
-        SprawdzDaneSystemowe(rozpakowanie);
+        SprawdzDaneSystemowe();
     // Nobody sees the company registered until its database is in place:
-    // the transaction is committed after the copy, and taken back by the
-    // server if this process dies before.
+    // the transaction is committed after the copy, and taken back when the
+    // copy fails or by the server if this process dies before.
     if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe) {
         FRejestracja = std::make_unique<TRejestracjaFirmy>(FWybrana.PodKatalog, FWybrana.NazwaSkr);
         FPrzebieg->UstawRejestracje();
@@ -215,11 +310,50 @@ bool TOdtwarzanie::Odtworz() {
     // as it was, as after any failure here.
     if (ZakonczenieZadane())
         throw EBlad(kUslugaPrzerwanaSygnalem);
-    KopiujBazy(rozpakowanie);
+    KopiujBazy();
     return FUdane;
 }
 
-bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const std::string& katalog, const std::string& rodzaj) {
+bool TOdtwarzanie::OtworzKatalogiRobocze() {
+    // The program directory is the installation's own; below it nothing is
+    // followed, and Temp/Baza is this run's alone.
+    const TDeskryptor program = OtworzKatalog(KatalogProgramu());
+    if (program.Otwarty())
+        FRoboczy = OtworzPoziom(program.Fd(), "Temp", true);
+    if (!FRoboczy.Otwarty()) {
+        const int blad = errno;
+        KomunikatBlad("Katalog roboczy \"" + KatalogRoboczy() + "\" " +
+                      (blad == ELOOP      ? std::string("jest dowiązaniem symbolicznym, a nie katalogiem")
+                       : blad == ENOTDIR ? std::string("nie jest katalogiem")
+                                         : "nie daje się otworzyć: " + OpisBleduSystemu(blad)) +
+                      ".^Odtwarzanie przerwano, zanim cokolwiek zostało zmienione. Usuń \"" + KatalogRoboczy() +
+                      "\" i spróbuj ponownie.");
+        return false;
+    }
+    UdostepnijSerwerowi(FRoboczy.Fd());
+    FRozpakowanie = KatalogRoboczyDlaSerwera(FRoboczy.Fd(), "Baza", KatalogRozpakowania());
+    return FRozpakowanie.Otwarty();
+}
+
+bool TOdtwarzanie::OtworzCel() {
+    const std::string cel = KatalogDocelowy();
+    // No destination named is the copy's own failure, told where it copies.
+    if (cel.empty())
+        return true;
+    const int blad = OtworzSciezkeZaufana(SciezkaBezwzgledna(cel), FCel, FCelBrakujace);
+    // A destination that cannot be made (a file on its way) fails where the
+    // copy makes it, as a directory that cannot be created.
+    if (blad != ELOOP && blad != ENAMETOOLONG)
+        return true;
+    const std::string powod =
+        blad == ELOOP ? "na tej ścieżce jest dowiązanie symboliczne w katalogu, w którym mogą pisać inni użytkownicy"
+                      : OpisZaDlugiejSciezki(cel);
+    KomunikatBlad("Nie można otworzyć katalogu docelowego " + cel + ": " + powod +
+                  ".^Odtwarzanie przerwano, zanim cokolwiek zostało zmienione.");
+    return false;
+}
+
+bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const TKatalogDocelowy& katalog, const std::string& rodzaj) {
     if (TekstyRowne(rodzaj, "KVP"))
         return RozpakujKvp(archiwum, katalog);
     if (TekstyRowne(rodzaj, "ZIP"))
@@ -228,25 +362,36 @@ bool TOdtwarzanie::RozpakujKopie(const std::string& archiwum, const std::string&
     return false;
 }
 
-bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const std::string& katalog) {
+bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const TKatalogDocelowy& katalog) {
     Tpaker paker;
+    paker.KatalogDocelowyOtwarty = katalog.Otwarty;
     FPokazanoOkno = true;
     // The key may hold a dot of its own, so the extension is named here rather
     // than left to the engine; the file system may keep any letter case.
-    const std::string plik = archiwum + ".KVP";
-    return paker.Dekompresuj("+o+y+w-p", ZnajdzPlikBezWielkosciLiter(plik).value_or(plik), katalog, "");
+    const std::string wzor = archiwum + ".KVP";
+    const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
+    const int64_t potrzeba = RozmiarRozpakowania(plik, false);
+    SprawdzMiejsceNaRozpakowanie(katalog.Sciezka, potrzeba);
+    try {
+        return paker.Dekompresuj("+o+y+w-p", plik, katalog.Sciezka, "");
+    } catch (const EBrakMiejsca&) {
+        ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
+    }
 }
 
-bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& katalog) {
+bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const TKatalogDocelowy& katalog) {
     TUnzipInt unzip;
     TPostepZip postep(FPostepZip);
     TZdarzeniaZipOkien zdarzenia;
     unzip.UstawZdarzenia(&zdarzenia);
     unzip.UstawRaport([&postep](int32_t wartosc, TRaportZip& raport) { postep(wartosc, raport); });
     // The archive lies under its company key, whatever case the file system keeps.
-    const std::string plik = archiwum + ".zip";
-    unzip.UstawArchiwum(ZnajdzPlikBezWielkosciLiter(plik).value_or(plik));
-    unzip.UstawKatalogDocelowy(katalog);
+    const std::string wzor = archiwum + ".zip";
+    const std::string plik = ZnajdzPlikBezWielkosciLiter(wzor).value_or(wzor);
+    const int64_t potrzeba = RozmiarRozpakowania(plik, true);
+    SprawdzMiejsceNaRozpakowanie(katalog.Sciezka, potrzeba);
+    unzip.UstawArchiwum(plik);
+    unzip.UstawKatalogDocelowy(katalog.Sciezka, katalog.Otwarty);
     const int32_t wynik = unzip.Rozpakuj();
     FPokazanoOkno = FPokazanoOkno || postep.Pokazano();
     // A fatal error ends the extraction without its end report.
@@ -258,15 +403,25 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const std::string& k
     const int32_t blad = wynik < 0 ? wynik : postep.BladPozycji();
     if (blad == 0)
         return true;
-    KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad));
+    if (blad == Liczba(KodZip::BrakMiejsca))
+        ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
+    FRozpakowaniePrzerwane = blad == static_cast<int32_t>(KodZip::Rezygnacja);
+    const bool uszkodzone = UszkodzoneArchiwum(static_cast<KodZip>(blad));
+    KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad) +
+                  (uszkodzone ? "^Archiwum kopii jest uszkodzone lub niepełne." : ""));
     return false;
 }
 
-void TOdtwarzanie::ZapytajODaneSystemowe(const std::string& katalog) {
-    const bool saDane = ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa))) ||
-                        ZnajdzPlikBezWielkosciLiter(PolaczSciezke(katalog, kKopiaSystemowa));
+void TOdtwarzanie::ZapytajODaneSystemowe() {
+    const int katalog = FRozpakowanie.Fd();
+    const bool saDane = ZnajdzWpis(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa)) ||
+                        ZnajdzWpis(katalog, kKopiaSystemowa);
     if (!saDane)
         return;
+    if (FGlowna.Forma().DaneSystemoweZgory) {
+        FWybrana.DaneSystemowe = *FGlowna.Forma().DaneSystemoweZgory;
+        return;
+    }
     if (FGlowna.Forma().RozpakDoFirmy)
         FWybrana.DaneSystemowe = ZadajPytanie(
             "Odtwarzanie danych systemowych",
@@ -292,21 +447,23 @@ void TOdtwarzanie::OstrzezenieONadpisaniu() {
         throw EPrzerwanie();
 }
 
-void TOdtwarzanie::OdtworzBazy(const std::string& katalog) {
-    for (const auto& plik : KopieBaz(katalog)) {
+void TOdtwarzanie::OdtworzBazy() {
+    for (const auto& plik : KopieBaz(FRozpakowanie.Fd())) {
         if (TekstyRowne(plik, kKopiaSystemowa) && !FWybrana.DaneSystemowe)
             continue;
         try {
-            OdtworzBaze(katalog, plik);
+            OdtworzBaze(plik);
         } catch (const std::exception& blad) {
+            const std::string brakMiejsca = BrakMiejscaSerwera(blad, KatalogRozpakowania());
+            const std::string powod = !brakMiejsca.empty() ? brakMiejsca : PowodNieudanegoOdtworzenia(blad, plik);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
-                          (NieJestPrzerwaniem(blad) ? blad.what() : ""));
+                          (!powod.empty() ? powod : NieJestPrzerwaniem(blad) ? blad.what() : ""));
             throw EPrzerwanie();
         }
     }
 }
 
-std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& katalog, const std::string& plikKopii) const {
+std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& plikKopii) const {
     std::string plik = FGlowna.NazwaPlikuBazy(ZmienRozszerzenie(plikKopii, ""));
     // The company's and the system's database take the spelling the copy
     // builds (Stolarnia.gbk of STOLARNIA gives STOLARNIA.fdb), then, like any
@@ -315,10 +472,10 @@ std::string TOdtwarzanie::PlikOdtworzonejBazy(const std::string& katalog, const 
          {FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog), FGlowna.NazwaPlikuBazy(kBazaSystemowa)})
         if (TekstyRowne(plik, wlasna))
             plik = wlasna;
-    return NazwaWKatalogu(katalog, plik);
+    return NazwaWKatalogu(FRozpakowanie.Fd(), plik);
 }
 
-void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& plikKopii) {
+void TOdtwarzanie::OdtworzBaze(const std::string& plikKopii) {
     const std::string nazwa = ZmienRozszerzenie(plikKopii, "");
     const std::string tekst = TekstyRowne(plikKopii, kKopiaSystemowa) ? "Dearchiwizacja bazy systemowej"
                                                                       : "Dearchiwizacja bazy firmy: " + nazwa;
@@ -332,7 +489,10 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& pl
     } zamknij{*okno};
     IPostep* widoczne = okno.get();
     bool wTrakcie = false;
-    OdtworzKopieBazy(katalog, plikKopii, PlikOdtworzonejBazy(katalog, plikKopii),
+    // The server, as its own user, reads and writes Temp/Baza by name: a
+    // swap of the name leads it only where it may write anyway, and what it
+    // made is checked through the held directory before it is used.
+    OdtworzKopieBazy(KatalogRozpakowania(), plikKopii, PlikOdtworzonejBazy(plikKopii),
                      [widoczne, &wTrakcie](TkvRestore&, const std::string& linia) {
                          widoczne->UstawTekst(linia);
                          // The database exists and the server writes its rows.
@@ -343,9 +503,9 @@ void TOdtwarzanie::OdtworzBaze(const std::string& katalog, const std::string& pl
                      });
 }
 
-void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
+void TOdtwarzanie::SprawdzBazeFirmy() const {
     const std::string plik = FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog);
-    if (ZnajdzWpis(katalog, plik))
+    if (ZnajdzWpis(FRozpakowanie.Fd(), plik))
         return;
     // Told before the registration, rather than as a failed copy that asks
     // whether Morvanta is running.
@@ -353,24 +513,42 @@ void TOdtwarzanie::SprawdzBazeFirmy(const std::string& katalog) const {
     throw EPrzerwanie();
 }
 
-void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& plik) {
+void TOdtwarzanie::KopiujBaze(int katalogCelu, const std::string& plik) {
     // Both names as the files are named: a ready FIRMA.FDB of the backup, an
     // existing Firma.fdb of the destination, which is replaced under its own name.
-    const std::string cel = SciezkaWKatalogu(KatalogDocelowy(), plik);
-    const bool nowy = !PlikIstnieje(cel);
+    const std::string zrodlo = NazwaWKatalogu(FRozpakowanie.Fd(), plik);
+    const std::string nazwaCelu = NazwaWKatalogu(katalogCelu, plik);
+    const std::string cel = PolaczSciezke(KatalogDocelowy(), nazwaCelu);
     const bool systemowa = TekstyRowne(plik, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    std::string powod;
+    const TDeskryptor baza = OtworzPlikSerwera(FRozpakowanie.Fd(), zrodlo, powod);
+    if (!baza.Otwarty()) {
+        KomunikatBlad("Plik " + PolaczSciezke(KatalogRozpakowania(), zrodlo) +
+                      " nie jest plikiem odtworzonym w katalogu roboczym: " + powod + ".^Nie użyto go.");
+        throw EPrzerwanie();
+    }
+    struct stat stan{};
+    const bool nowy = StanNazwy(katalogCelu, nazwaCelu, stan) != 0;
     if (FPrzebieg)
         FPrzebieg->PrzedZastapieniem(cel);
     if (!systemowa)
         PunktKontrolny("przed-zastapieniem");
-    TZachowanieBazy zachowanie(cel, IleZachowanychWersji(FGlowna));
+    TZachowanieBazy zachowanie(TKatalogDocelowy(KatalogDocelowy(), katalogCelu), nazwaCelu,
+                               IleZachowanychWersji(FGlowna));
     if (FPrzebieg)
         FPrzebieg->Zachowano(cel, zachowanie.Zachowana());
     if (!systemowa)
         PunktKontrolny("po-zachowaniu");
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
-    while (!KopiujPlik(SciezkaWKatalogu(katalog, plik), cel, true, TSposobKopii::BezPrzepisania)) {
+    struct stat umieszczony{};
+    TBladKopii blad = TBladKopii::Brak;
+    while (!KopiujPlikOtwarty(TPlikOtwarty{baza.Fd(), FRozpakowanie.Fd(), zrodlo}, katalogCelu, nazwaCelu, true,
+                              TSposobKopii::BezPrzepisania, &umieszczony, KatalogDocelowy(), &blad)) {
+        // Quitting Morvanta frees a file it holds, never a full disk: that
+        // failure has said where and how much is missing.
+        if (blad == TBladKopii::BrakMiejsca)
+            throw EPrzerwanie();
         if (!KomunikatPytanieNie("Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^"
                                  "Przed podjęciem próby odtworzenia danych z kopii należy wyjść z programu. Czy "
                                  "spróbować jeszcze raz?"))
@@ -378,10 +556,12 @@ void TOdtwarzanie::KopiujBaze(const std::string& katalog, const std::string& pli
     }
     PunktKontrolny(systemowa ? "po-zastapieniu-systemowej" : "po-zastapieniu");
     zachowanie.Zatwierdz();
-    if (nowy)
-        UstawPrawaNowejBazy(cel, KatalogDocelowy());
-    else
+    if (nowy) {
+        FNowe.push_back(cel);
+        UdostepnijNowaBaze(katalogCelu, nazwaCelu, umieszczony);
+    } else {
         FZastapione.push_back({cel, zachowanie.Zachowana()});
+    }
 }
 
 std::string TOdtwarzanie::OpisZachowanych() const {
@@ -392,13 +572,26 @@ std::string TOdtwarzanie::OpisZachowanych() const {
     return opis;
 }
 
+std::string TOdtwarzanie::OpisZmian() const {
+    if (FZastapione.empty() && FNowe.empty())
+        return {};
+    std::string opis = "^Część plików trafiła już do katalogu docelowego:";
+    for (const auto& [plik, zachowana] : FZastapione)
+        opis += "^- zastąpiono plik " + plik +
+                (zachowana.empty() ? "; jego poprzedniej wersji nie zachowano."
+                                   : "; poprzednią wersję zachowano jako " + zachowana + ".");
+    for (const auto& plik : FNowe)
+        opis += "^- utworzono plik " + plik + ".";
+    return opis;
+}
+
 std::string TOdtwarzanie::ZapiszWDzienniku() const {
     TWpisDziennika wpis;
     wpis.Czynnosc = "odtworzenie";
     wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
     wpis.Firma = FWybrana.PodKatalog;
     wpis.DataKopii = FGlowna.Forma().DataCzas;
-    wpis.Archiwum = PolaczSciezke(wpis.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    wpis.Archiwum = PlikArchiwumKopii(FWybrana, wpis.Zrodlo);
     wpis.Cel = KatalogDocelowy();
     for (const auto& [plik, zachowana] : FZastapione) {
         wpis.Zastapiono += (wpis.Zastapiono.empty() ? "" : ", ") + plik;
@@ -406,15 +599,28 @@ std::string TOdtwarzanie::ZapiszWDzienniku() const {
             wpis.Zachowano += (wpis.Zachowano.empty() ? "" : ", ") + zachowana;
     }
     wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
+    // A failure that changed the destination says so, as its verdict does.
+    if (!FUdane && (!FZastapione.empty() || !FNowe.empty())) {
+        std::string zmienione;
+        for (const auto& [plik, zachowana] : FZastapione)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        for (const auto& plik : FNowe)
+            zmienione += (zmienione.empty() ? "" : ", ") + plik;
+        wpis.Wynik += "; w katalogu docelowym zmieniono już: " + zmienione;
+    }
     ramvel::ZapiszWDzienniku(wpis);
     return wpis.Wynik;
 }
 
-void TOdtwarzanie::KopiujBazy(const std::string& katalog) {
-    UtworzKatalog(KatalogDocelowy());
-    KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
+void TOdtwarzanie::KopiujBazy() {
+    // The levels of the destination missing at the start, made now below
+    // the level held since then.
+    const TDeskryptor cel = FCel.Otwarty() ? OtworzPoziomy(FCel.Fd(), FCelBrakujace, true) : TDeskryptor();
+    if (!cel.Otwarty())
+        throw EBlad("Nie można utworzyć katalogu: " + KatalogDocelowy());
+    KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
     if (FWybrana.DaneSystemowe)
-        KopiujBaze(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+        KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
     if (FRejestracja) {
         FRejestracja->Zatwierdz();
         PunktKontrolny("po-zatwierdzeniu");
@@ -422,9 +628,9 @@ void TOdtwarzanie::KopiujBazy(const std::string& katalog) {
     FUdane = true;
 }
 
-void TOdtwarzanie::SprawdzKopieJednejBazy(const std::string& katalog) const {
+void TOdtwarzanie::SprawdzKopieJednejBazy() const {
     const std::vector<std::string> para = KopieJednejBazy(
-        NazwyWKatalogu(katalog), FGlowna.FRozszerzenieBazy,
+        NazwyWKataloguOtwartym(FRozpakowanie.Fd()), FGlowna.FRozszerzenieBazy,
         [this](const std::string& nazwa) { return FGlowna.NazwaPlikuBazy(nazwa); });
     if (para.empty())
         return;
@@ -432,12 +638,12 @@ void TOdtwarzanie::SprawdzKopieJednejBazy(const std::string& katalog) const {
     throw EPrzerwanie();
 }
 
-void TOdtwarzanie::SprawdzDaneSystemowe(const std::string& katalog) const {
-    const auto plik = ZnajdzWpis(katalog, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+void TOdtwarzanie::SprawdzDaneSystemowe() const {
+    const auto plik = ZnajdzWpis(FRozpakowanie.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
     if (!plik)
         return;  // the copy says it is missing
     std::string blad;
-    const std::vector<std::string> brak = BrakujaceTabeleWBazie(PolaczSciezke(katalog, *plik), blad);
+    const std::vector<std::string> brak = BrakujaceTabeleWBazie(PolaczSciezke(KatalogRozpakowania(), *plik), blad);
     if (brak.empty())
         return;
     KomunikatBlad((blad.empty() ? "Dane systemowe z kopii (" + *plik + ") nie są bazą systemową: " +

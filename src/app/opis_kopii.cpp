@@ -1,7 +1,9 @@
 #include "app/opis_kopii.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "app/data_czas.h"
@@ -9,6 +11,7 @@
 #include "files/teksty.h"
 #include "platform/cp1250.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 namespace {
@@ -16,15 +19,17 @@ namespace {
 const char* const kSekcjaOpisu = "Kopia";
 // A real description is a few hundred bytes; whatever lies beyond this is not
 // one, and is not read.
-constexpr std::streamsize kNajwiekszyOpis = 64 * 1024;
+constexpr size_t kNajwiekszyOpis = 64 * 1024;
 
+// Only a regular file: a FIFO or a device in a description's place (the
+// backup's medium is anyone's) must neither stall the listing nor feed it.
 std::string CzytajPoczatekPliku(const std::string& sciezka) {
-    std::ifstream plik(sciezka, std::ios::binary);
-    std::string bajty(static_cast<size_t>(kNajwiekszyOpis), '\0');
-    if (!plik)
+    const TDeskryptor plik(open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat stan{};
+    std::string bajty;
+    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
+        !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
         return {};
-    plik.read(bajty.data(), kNajwiekszyOpis);
-    bajty.resize(static_cast<size_t>(std::max<std::streamsize>(plik.gcount(), 0)));
     return bajty;
 }
 
@@ -96,18 +101,25 @@ bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
     return true;
 }
 
+std::string PlikArchiwumKopii(const TRekKat& rekord, const std::string& katalog) {
+    const std::string rozszerzenie = TekstyRowne(rekord.ArchiveExt, "KVP")   ? ".KVP"
+                                     : TekstyRowne(rekord.ArchiveExt, "ZIP") ? ".zip"
+                                                                             : "." + rekord.ArchiveExt;
+    const std::string plik = PolaczSciezke(katalog, rekord.PodKatalog + rozszerzenie);
+    return ZnajdzPlikBezWielkosciLiter(plik).value_or(plik);
+}
+
 double CzasKopii(const std::string& tekst) {
     const std::vector<char32_t> znaki = ZnakiUtf8(tekst);
     const int rok = LiczbaZCyfr(znaki, 0, 4);
     const int miesiac = LiczbaZCyfr(znaki, 5, 2);
     const int dzien = LiczbaZCyfr(znaki, 8, 2);
     const int minuta = znaki.size() >= 2 ? LiczbaZCyfr(znaki, znaki.size() - 2, 2) : -1;
-    // Without a blank there is no time part; taking the hour from the text's
-    // first characters would invent one out of the year.
+    // The hour follows the first blank. Without one the hour is read from
+    // the text's first characters, so "2008-11-03" keeps its date (with the
+    // hour 20 and the minutes 03) rather than falling to the zero day.
     const auto blank = std::find(znaki.begin(), znaki.end(), U' ');
-    if (blank == znaki.end())
-        return 0;
-    const size_t poGodzinie = static_cast<size_t>(blank - znaki.begin()) + 1;
+    const size_t poGodzinie = blank == znaki.end() ? 0 : static_cast<size_t>(blank - znaki.begin()) + 1;
     size_t cyfrGodziny = 1;
     if (poGodzinie + 1 < znaki.size() && znaki[poGodzinie + 1] >= U'0' && znaki[poGodzinie + 1] <= U'9')
         cyfrGodziny = 2;

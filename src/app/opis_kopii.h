@@ -23,9 +23,16 @@ bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord);
 
 // "YYYY-MM-DD H:MM" or "YYYY-MM-DD HH:MM": year, month and day from fixed
 // positions (separators unchecked), the minutes from the last two characters,
-// the hour from the one or two digits after the first blank. Anything that is
-// no number, no existing date or time, or has no time part, gives 0.
+// the hour from the one or two digits after the first blank, or from the
+// text's first characters when there is no blank ("2008-11-03" is 20:03 that
+// day). Anything that is no number or no existing date or time gives 0.
 double CzasKopii(const std::string& tekst);
+
+// The archive of the backup `rekord` in `katalog` (its own directory, or
+// where its diskettes were gathered), named as it is on disk: the company
+// key with ".KVP" or ".zip" in whatever letter case the file has; the name as
+// built when there is no such file.
+std::string PlikArchiwumKopii(const TRekKat& rekord, const std::string& katalog);
 
 // The path with the extension of its last name (from its last ".") replaced,
 // or `rozszerzenie` appended when the name has none.

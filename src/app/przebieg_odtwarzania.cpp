@@ -12,6 +12,7 @@
 #include "app/blokada_odtwarzania.h"
 #include "app/dziennik.h"
 #include "app/rejestracja.h"
+#include "app/zachowane_bazy.h"
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
@@ -314,8 +315,8 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
     // A record of a run that still goes on is no report: its lock says so.
     TDeskryptor blokada;
     if (!blokadaWzieta) {
-        blokada = TDeskryptor(
-            open(PlikBlokadyOdtwarzania().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0660));
+        // The restore's lock is an flock on the program directory itself.
+        blokada = OtworzKatalog(KatalogProgramu());
         if (!blokada.Otwarty() || flock(blokada.Fd(), LOCK_EX | LOCK_NB) != 0)
             return;
     }
@@ -330,13 +331,15 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
     TOcenaPrzerwanego ocena = OcenPrzerwane(stan);
     // A kept name made for a replace that never came is the current database
     // under a second name, not a version: it goes, as the killed run would
-    // have taken it away.
+    // have taken it away; one whose replace did happen counts as kept from
+    // now on. The record of kept versions says which is which; what it finds
+    // is told below, with the rest of the killed run.
     for (const auto& plik : stan.Pliki) {
-        struct stat baza{}, zachowana{};
-        if (!plik.Zachowana.empty() && lstat(plik.Sciezka.c_str(), &baza) == 0 &&
-            lstat(plik.Zachowana.c_str(), &zachowana) == 0 && baza.st_dev == zachowana.st_dev &&
-            baza.st_ino == zachowana.st_ino)
-            unlink(plik.Zachowana.c_str());
+        if (plik.Zachowana.empty())
+            continue;
+        const TDeskryptor cel = OtworzKatalog(KatalogNadrzedny(plik.Sciezka));
+        if (cel.Otwarty())
+            NaprawPrzerwaneZachowania(cel.Fd(), NazwaPliku(plik.Sciezka));
     }
     // The company's database is in place: the registration the killed run
     // held open was taken back by the server, so it is done again here (a

@@ -1,5 +1,6 @@
 #include "app/rejestracja.h"
 
+#include "app/serwer_przed_praca.h"
 #include "db/kv_database.h"
 #include "db/kv_query.h"
 #include "db/kv_sql.h"
@@ -33,7 +34,7 @@ void PolaczZBazaSystemowa(TkvDatabase& baza) {
     TTestDatabaseConnect test;
     test.CzytajUstawienia();
     if (!test.Testuj(true)) {
-        KomunikatInfo("W celu konfiguracji połączenia z bazą danych uruchom program \"Norvik\"");
+        KomunikatInfo(CoSprawdzicWPolaczeniu());
         throw EPrzerwanie();
     }
     baza.Zdalna = test.Zdalna;

@@ -12,39 +12,34 @@
 
 #include "app/dyskietki.h"
 #include "app/glowna.h"
+#include "app/miejsce_rozpakowania.h"
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
+#include "app/powod_odtworzenia.h"
 #include "app/tresc_kopii.h"
+#include "db/blad_firebird.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
+#include "ui/konsola/konsola.h"
 #include "ui/postep.h"
 
 namespace ramvel {
 namespace {
 
+// The server's words span lines; the verdict is one.
+std::string JednaLinia(const std::string& tekst) {
+    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
+}
+
 const char* const kPrzedrostekKatalogu = ".sprawdzenie-";
-
-// One decimal place with the decimal comma Polish writes.
-std::string JednoMiejsceDziesietne(double wartosc, const char* jednostka) {
-    char bufor[48];
-    std::snprintf(bufor, sizeof bufor, "%.1f %s", wartosc, jednostka);
-    std::string tekst = bufor;
-    const size_t kropka = tekst.find('.');
-    if (kropka != std::string::npos)
-        tekst[kropka] = ',';
-    return tekst;
-}
-
-std::string Rozmiar(int64_t bajty) {
-    if (bajty >= 1024 * 1024)
-        return JednoMiejsceDziesietne(static_cast<double>(bajty) / (1024.0 * 1024.0), "MB");
-    return JednoMiejsceDziesietne(static_cast<double>(bajty) / 1024.0, "kB");
-}
 
 std::string Sekundy(int64_t milisekundy) {
     return JednoMiejsceDziesietne(static_cast<double>(milisekundy) / 1000.0, "s");
@@ -54,9 +49,39 @@ std::string Powod(const std::exception& blad) {
     return NieJestPrzerwaniem(blad) ? blad.what() : "przerwano po komunikacie o błędzie";
 }
 
-// Restores one backup file of `katalog` into a scratch database beside it,
-// validates it and counts its rows.
-TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia, const std::string& rozszerzenie) {
+const char* const kNicNieWiadomo = " O poprawności kopii nic nie wiadomo.";
+
+// The user stopped the check (the progress window's interrupt, or Ctrl+C,
+// which the client library turns into a shut-down connection): no verdict.
+[[noreturn]] void SprawdzeniePrzerwane() {
+    throw ESprawdzenieNiedokonczone(std::string("Sprawdzenie kopii przerwano.") + kNicNieWiadomo);
+}
+
+// Called inside a handler: a failure that says nothing of the backup leaves
+// the check at once. A lost connection is the server's or the network's; a
+// question the terminal's input could not answer stops the whole run.
+void PrzerwijGdyNieZWinyKopii(const std::exception& blad, const IPostep& okno) {
+    if (dynamic_cast<const EBrakOdpowiedzi*>(&blad))
+        throw;
+    if (okno.Przerwano())
+        SprawdzeniePrzerwane();
+    const auto* firebird = dynamic_cast<const EBladFirebird*>(&blad);
+    if (!firebird)
+        return;
+    if (firebird->ZawieraKod(isc_att_shutdown))
+        SprawdzeniePrzerwane();
+    for (const int32_t kod : {isc_network_error, isc_net_connect_err, isc_net_read_err, isc_net_write_err,
+                              isc_lost_db_connection})
+        if (firebird->ZawieraKod(kod))
+            throw ESprawdzenieNiedokonczone(
+                std::string("Sprawdzenie kopii nie zostało dokończone: połączenie z serwerem bazy danych zostało "
+                            "zerwane.") + kNicNieWiadomo + "^" + JednaLinia(firebird->what()));
+}
+
+// Restores one backup file of `katalog` (open as `otwarty`) into a scratch
+// database beside it, validates it and counts its rows.
+TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::string& kopia,
+                            const std::string& rozszerzenie) {
     TBazaSprawdzona wynik;
     wynik.Kopia = kopia;
     const std::string nazwa = ZmienRozszerzenie(kopia, "");
@@ -74,24 +99,45 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, const std::string& kopia
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
-        wynik.Blad = "odtworzenie nie powiodło się: " + Powod(blad);
+        // No room for the scratch database says nothing of the backup.
+        if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())
+            throw EBrakMiejsca(brak, katalog);
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
+        const std::string znany = PowodNieudanegoOdtworzenia(blad, kopia);
+        wynik.Blad = !znany.empty() ? znany : "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     wynik.MilisekundyOdtwarzania =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
-    wynik.Rozmiar = RozmiarPliku(plikBazy);
+    {
+        // What the server made, as the restore would take it.
+        std::string powod;
+        const TDeskryptor baza = OtworzPlikSerwera(otwarty, nazwa + rozszerzenie, powod);
+        struct stat stan{};
+        if (!baza.Otwarty() || fstat(baza.Fd(), &stan) != 0) {
+            wynik.Blad = "odtworzona baza nie jest plikiem serwera w katalogu roboczym: " + powod;
+            return wynik;
+        }
+        wynik.Rozmiar = static_cast<int64_t>(stan.st_size);
+    }
 
     widoczne->UstawTekst("Sprawdzanie poprawności bazy " + nazwa);
     try {
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
+    if (widoczne->Przerwano())
+        SprawdzeniePrzerwane();
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
     try {
         wynik.Tabele = TabeleBazy(plikBazy);
     } catch (const std::exception& blad) {
+        PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
     }
     return wynik;
@@ -115,82 +161,100 @@ namespace {
 // while, so that one just made and not yet locked is never taken.
 const time_t kWiekPorzuconego = 15 * 60;
 
-void UsunPorzuconeKatalogi(const std::string& katalogProgramu) {
-    for (const auto& nazwa : NazwyWKatalogu(katalogProgramu)) {
+void UsunPorzuconeKatalogi(int program) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(program)) {
         if (nazwa.rfind(kPrzedrostekKatalogu, 0) != 0)
             continue;
-        const std::string sciezka = PolaczSciezke(katalogProgramu, nazwa);
-        const int opis = open(sciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (opis < 0)
-            continue;
+        const TDeskryptor katalog = OtworzPoziom(program, nazwa, false);
         struct stat s{};
-        if (fstat(opis, &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
-            flock(opis, LOCK_EX | LOCK_NB) == 0) {
-            UsunZawartoscKatalogu(sciezka);
-            rmdir(sciezka.c_str());
+        if (katalog.Otwarty() && fstat(katalog.Fd(), &s) == 0 && time(nullptr) - s.st_mtime > kWiekPorzuconego &&
+            flock(katalog.Fd(), LOCK_EX | LOCK_NB) == 0) {
+            UsunZawartoscOtwartego(katalog.Fd());
+            unlinkat(program, nazwa.c_str(), AT_REMOVEDIR);
         }
-        close(opis);
     }
 }
 
 }  // namespace
 
-TKatalogSprawdzenia::TKatalogSprawdzenia() {
-    UsunPorzuconeKatalogi(KatalogProgramu());
+TKatalogSprawdzenia::TKatalogSprawdzenia() : FProgram(OtworzKatalog(KatalogProgramu())) {
+    if (!FProgram.Otwarty())
+        throw EBlad("Nie można otworzyć katalogu programu " + KatalogProgramu() + ": " + OpisOstatniegoBledu());
+    UsunPorzuconeKatalogi(FProgram.Fd());
     std::string wzor = PolaczSciezke(KatalogProgramu(), std::string(kPrzedrostekKatalogu) + "XXXXXX");
     if (!mkdtemp(wzor.data()))
         throw EBlad("Nie można utworzyć katalogu roboczego sprawdzenia w " + KatalogProgramu() + ": " +
                     OpisOstatniegoBledu());
     FSciezka = wzor;
-    // Held while the check runs, so that no other check takes the directory
-    // for one left behind.
-    FBlokada = open(FSciezka.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (FBlokada >= 0)
-        flock(FBlokada, LOCK_EX | LOCK_NB);
-    UdostepnijSerwerowi(FSciezka);
+    // Opened through the program directory and ours alone, or not used at
+    // all; held and locked while the check runs, so that no other check takes
+    // the directory for one left behind.
+    FKatalog = OtworzKatalogWlasny(FProgram.Fd(), NazwaPliku(FSciezka));
+    if (!FKatalog.Otwarty())
+        throw EBlad("Katalog roboczy sprawdzenia " + FSciezka + " został podmieniony: " + OpisOstatniegoBledu());
+    if (flock(FKatalog.Fd(), LOCK_EX | LOCK_NB) != 0) {
+        const std::string opis = OpisOstatniegoBledu();
+        unlinkat(FProgram.Fd(), NazwaPliku(FSciezka).c_str(), AT_REMOVEDIR);
+        throw EBlad("Nie można zablokować katalogu roboczego sprawdzenia " + FSciezka + ": " + opis);
+    }
+    UdostepnijSerwerowi(FKatalog.Fd());
 }
 
 TKatalogSprawdzenia::~TKatalogSprawdzenia() {
-    UsunZawartoscKatalogu(FSciezka);
-    rmdir(FSciezka.c_str());
-    if (FBlokada >= 0)
-        close(FBlokada);
+    if (!FKatalog.Otwarty())
+        return;
+    UsunZawartoscOtwartego(FKatalog.Fd());
+    // The name goes only while it still is this directory.
+    struct stat nasz{}, nazwany{};
+    const std::string nazwa = NazwaPliku(FSciezka);
+    if (fstat(FKatalog.Fd(), &nasz) == 0 && StanNazwy(FProgram.Fd(), nazwa, nazwany) == 0 &&
+        nasz.st_dev == nazwany.st_dev && nasz.st_ino == nazwany.st_ino)
+        unlinkat(FProgram.Fd(), nazwa.c_str(), AT_REMOVEDIR);
 }
 
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip) {
     TWynikSprawdzenia wynik;
     wynik.Firma = kopia.PodKatalog;
-    wynik.Archiwum = PolaczSciezke(KatalogNadrzedny(kopia.NazwaPliku), kopia.PodKatalog + "." + kopia.ArchiveExt);
+    wynik.Archiwum = PlikArchiwumKopii(kopia, KatalogNadrzedny(kopia.NazwaPliku));
 
     TKatalogSprawdzenia roboczy;
     const std::string rozpakowanie = PolaczSciezke(roboczy.Sciezka(), "Baza");
-    UtworzKatalog(rozpakowanie);
-    UdostepnijSerwerowi(rozpakowanie);
+    const TDeskryptor baza = KatalogRoboczyDlaSerwera(roboczy.Deskryptor(), "Baza", rozpakowanie);
+    if (!baza.Otwarty())
+        throw EPrzerwanie();
+    PunktKontrolny("sprawdzenie:katalog-otwarty");
 
     std::string katalogArchiwum = KatalogNadrzedny(kopia.NazwaPliku);
     if (LiteraDyskietki(kopia.NazwaPliku) == 'A') {
         katalogArchiwum = PolaczSciezke(roboczy.Sciezka(), "Dyskietki");
-        UtworzKatalog(katalogArchiwum);
+        const TDeskryptor dyskietki = KatalogRoboczyDlaSerwera(roboczy.Deskryptor(), "Dyskietki", katalogArchiwum);
+        if (!dyskietki.Otwarty())
+            throw EPrzerwanie();
         TRekKat sprawdzana;
-        if (!WczytajDyskietki(kopia, sprawdzana, katalogArchiwum)) {
+        if (!WczytajDyskietki(kopia, sprawdzana, TKatalogDocelowy(katalogArchiwum, dyskietki.Fd()))) {
             wynik.Blad = "Nie wczytano wszystkich dyskietek kopii.";
             return wynik;
         }
     }
     // The restore's own unpacking, into the scratch directory.
     TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
-    if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog), rozpakowanie, kopia.ArchiveExt)) {
+    if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog),
+                                   TKatalogDocelowy(rozpakowanie, baza.Fd()), kopia.ArchiveExt)) {
+        // Stopped by the user, as the extraction has said: no verdict.
+        if (odtwarzanie.RozpakowaniePrzerwane())
+            throw EPrzerwanie();
         wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
         return wynik;
     }
-    const std::vector<std::string> kopieBaz = KopieBaz(rozpakowanie);
+    PunktKontrolny("sprawdzenie:rozpakowano");
+    const std::vector<std::string> kopieBaz = KopieBaz(baza.Fd());
     if (kopieBaz.empty()) {
         wynik.Blad = "W archiwum nie ma kopii żadnej bazy danych.";
         return wynik;
     }
     // The restore refuses such an archive before it restores anything.
     const std::vector<std::string> para =
-        KopieJednejBazy(NazwyWKatalogu(rozpakowanie), glowna.FRozszerzenieBazy,
+        KopieJednejBazy(NazwyWKataloguOtwartym(baza.Fd()), glowna.FRozszerzenieBazy,
                         [&glowna](const std::string& nazwa) { return glowna.NazwaPlikuBazy(nazwa); });
     if (!para.empty()) {
         wynik.Blad = OpisKopiiJednejBazy(para);
@@ -199,18 +263,18 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     bool saDaneFirmy = false;
     for (const auto& plik : kopieBaz) {
         saDaneFirmy = saDaneFirmy || TekstyRowne(plik.substr(0, plik.find('.')), kopia.PodKatalog);
-        TBazaSprawdzona baza = SprawdzBaze(rozpakowanie, plik, glowna.FRozszerzenieBazy);
+        TBazaSprawdzona sprawdzona = SprawdzBaze(rozpakowanie, baza.Fd(), plik, glowna.FRozszerzenieBazy);
         // System data the restore would refuse to put in place.
-        if (TekstyRowne(plik, "systemkv.gbk") && baza.Blad.empty()) {
+        if (TekstyRowne(plik, "systemkv.gbk") && sprawdzona.Blad.empty()) {
             std::vector<std::string> nazwy;
-            for (const auto& tabela : baza.Tabele)
+            for (const auto& tabela : sprawdzona.Tabele)
                 nazwy.push_back(tabela.Nazwa);
             const std::vector<std::string> brak = BrakujaceTabeleSystemowe(nazwy);
             if (!brak.empty())
-                baza.Blad = "to nie jest kopia bazy systemowej (" + OpisBrakujacychTabel(brak) +
-                            "), odtworzenie nie zastąpi nią danych systemowych";
+                sprawdzona.Blad = "to nie jest kopia bazy systemowej (" + OpisBrakujacychTabel(brak) +
+                                  "), odtworzenie nie zastąpi nią danych systemowych";
         }
-        wynik.Bazy.push_back(std::move(baza));
+        wynik.Bazy.push_back(std::move(sprawdzona));
     }
     if (!saDaneFirmy)
         wynik.Blad = "W archiwum nie ma kopii bazy firmy " + kopia.PodKatalog + ".";
@@ -218,11 +282,6 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
 }
 
 namespace {
-
-// The server's words span lines; the verdict is one.
-std::string JednaLinia(const std::string& tekst) {
-    return Przytnij(WJednejLinii(tekst), kSpacje, TKoncePrzycinania::TylkoKoniec);
-}
 
 std::string WerdyktWieluLinii(const TWynikSprawdzenia& wynik) {
     if (wynik.Poprawna())
@@ -253,7 +312,7 @@ std::string RaportSprawdzenia(const TWynikSprawdzenia& wynik) {
             int64_t wiersze = 0;
             for (const auto& tabela : baza.Tabele)
                 wiersze += tabela.Wiersze;
-            r += "  Rozmiar bazy:        " + Rozmiar(baza.Rozmiar) + "\n";
+            r += "  Rozmiar bazy:        " + OpisRozmiaru(baza.Rozmiar) + "\n";
             r += "  Czas odtworzenia:    " + Sekundy(baza.MilisekundyOdtwarzania) + "\n";
             r += "  Tabele:              " + std::to_string(baza.Tabele.size()) + ", wierszy razem " +
                  std::to_string(wiersze) + "\n";

@@ -12,6 +12,8 @@
 
 #include "app/rek_kat.h"
 #include "db/sprawdzenie_bazy.h"
+#include "platform/bledy.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 
@@ -39,9 +41,17 @@ struct TWynikSprawdzenia {
     bool Poprawna() const;
 };
 
+// The check ended without a verdict for a reason outside the backup: the
+// user stopped it, or the connection to the server ended. Its message says so.
+class ESprawdzenieNiedokonczone : public EBlad {
+public:
+    using EBlad::EBlad;
+};
+
 // Checks `kopia`; `postepZip` is the main window's shared progress window.
-// Every failure ends up in the result; only EPrzerwanie (the user stopped)
-// leaves it.
+// Every failure of the backup ends up in the result; EPrzerwanie (the user
+// stopped after a message), ESprawdzenieNiedokonczone and EBrakMiejsca (no
+// room to unpack says nothing of the backup) leave it.
 TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZip);
 
 // The report, in Polish: the backup, each database with its size, tables,
@@ -56,7 +66,9 @@ std::string WerdyktSprawdzenia(const TWynikSprawdzenia& wynik);
 // so a restore running at the same time is not disturbed), open to the
 // server's user, locked (flock) while it lives and removed with everything in
 // it on every way out. One that a killed check left behind (unlocked and
-// unchanged for 15 minutes) is removed when the next check starts.
+// unchanged for 15 minutes) is removed when the next check starts. It is
+// held open from its making to its removal, and everything the check writes
+// goes through that descriptor, never its name.
 class TKatalogSprawdzenia {
 public:
     TKatalogSprawdzenia();
@@ -64,10 +76,12 @@ public:
     TKatalogSprawdzenia(const TKatalogSprawdzenia&) = delete;
     TKatalogSprawdzenia& operator=(const TKatalogSprawdzenia&) = delete;
     const std::string& Sciezka() const { return FSciezka; }
+    int Deskryptor() const { return FKatalog.Fd(); }
 
 private:
     std::string FSciezka;
-    int FBlokada = -1;  // the directory, open for its lock
+    TDeskryptor FProgram;  // the program directory that holds it
+    TDeskryptor FKatalog;  // the directory, open for its lock
 };
 
 }  // namespace ramvel

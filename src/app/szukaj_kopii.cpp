@@ -59,14 +59,14 @@ bool PasujeDoWzorca(const std::string& nazwa, const std::string& wzor) {
     return wNazwie == nazwa.size() && weWzorze == wzor.size();
 }
 
-void SzukajKopii(const std::string& katalog, TListaFirm& lista) {
-    SzukajWKatalogu(katalog, lista);
+void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone) {
+    SzukajWKatalogu(katalog, lista, odrzucone);
     for (const std::string& nazwa : Wpisy(katalog, TRodzajWpisu::Katalog))
         if (PasujeDoWzorca(nazwa, "????_??"))
-            SzukajWKatalogu(PolaczSciezke(katalog, nazwa), lista);
+            SzukajWKatalogu(PolaczSciezke(katalog, nazwa), lista, odrzucone);
 }
 
-void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista) {
+void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone) {
     for (const std::string& nazwa : Wpisy(katalog, TRodzajWpisu::Plik)) {
         if (!JestArchiwum(nazwa))
             continue;
@@ -75,10 +75,33 @@ void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista) {
             continue;
         if (!rekord->ProgramName.empty() && !TekstyRowne(rekord->ProgramName, "Morvanta PRO"))
             continue;
-        if (!KluczJestNazwaPliku(rekord->PodKatalog))
+        if (!KluczJestNazwaPliku(rekord->PodKatalog)) {
+            if (odrzucone)
+                odrzucone->push_back(PlikOpisuKopii(PolaczSciezke(katalog, nazwa)).value_or(nazwa));
             continue;
+        }
         lista.DodajKopie(std::move(rekord));
     }
+}
+
+std::string OpisOdrzuconych(const std::vector<std::string>& odrzucone) {
+    if (odrzucone.empty())
+        return {};
+    const size_t ile = odrzucone.size();
+    const size_t reszta10 = ile % 10, reszta100 = ile % 100;
+    const char* const kopie = ile == 1 ? "kopię"
+                              : reszta10 >= 2 && reszta10 <= 4 && (reszta100 < 12 || reszta100 > 14) ? "kopie"
+                                                                                                      : "kopii";
+    std::string opis = "^Pominięto " + std::to_string(ile) + " " + kopie +
+                       ", bo identyfikator firmy (PodKatalog) w ich opisie nie może być nazwą pliku (jest pusty, "
+                       "jest \".\" lub \"..\", albo zawiera \"/\", \"\\\", literę dysku lub znak sterujący):";
+    // A directory full of them would not fit any window.
+    constexpr size_t kNajwyzej = 5;
+    for (size_t i = 0; i < ile && i < kNajwyzej; ++i)
+        opis += "^" + odrzucone[i];
+    if (ile > kNajwyzej)
+        opis += "^i " + std::to_string(ile - kNajwyzej) + " innych.";
+    return opis;
 }
 
 }  // namespace ramvel

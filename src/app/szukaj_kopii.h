@@ -2,6 +2,7 @@
 // Finding the backups of a source directory: every archive with a
 // description beside it becomes a record of the catalogue.
 #include <string>
+#include <vector>
 
 #include "app/lista_firm.h"
 
@@ -17,13 +18,19 @@ bool PasujeDoWzorca(const std::string& nazwa, const std::string& wzor);
 
 // The directory's own files, then each entry named like "????_??" (2008_10),
 // one level deep.
-void SzukajKopii(const std::string& katalog, TListaFirm& lista);
+// The descriptions of backups left out because their company key is no file
+// name go to `odrzucone` (when given), each as the description's path.
+void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone = nullptr);
 
 // Every regular file of the directory (hidden names beginning with "." and
 // everything but regular files left out) that is an archive with a
 // description, was made by Morvanta PRO or by an unnamed product, and whose
 // company key is a file name (KluczJestNazwaPliku), goes to the list. A
 // missing directory gives nothing.
-void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista);
+void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone = nullptr);
+
+// The catalogue's words for the backups left out for their key: how many and
+// which descriptions, after "^"; '' for none.
+std::string OpisOdrzuconych(const std::vector<std::string>& odrzucone);
 
 }  // namespace ramvel

@@ -17,6 +17,7 @@
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
 #include "platform/czas_dos.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/pauza.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
@@ -160,7 +161,7 @@ bool Tpaker::PrzygotujIWykonaj() {
         if (!blad)
             KatalogDocelowy = bezwzgledny.string();
     }
-    if (!KatalogIstnieje(KatalogDocelowy)) {
+    if (KatalogDocelowyOtwarty < 0 && !KatalogIstnieje(KatalogDocelowy)) {
         if (!ZapytajUzytkownika("Brak katalogu :\"" + KatalogDocelowy + "\". Utowrzyć?"))
             return false;
         // A bare drive counts as made: only the directory itself tells.
@@ -236,6 +237,10 @@ bool Tpaker::WykonajDekompresje() {
         Okno.reset();
         KomunikatBlad("Wystąpił błąd o treści: Brak pamięci.");
         return false;
+    } catch (const EBrakMiejsca&) {
+        // The caller knows what the whole archive needs and tells it once.
+        Okno.reset();
+        throw;
     } catch (const std::exception& wyjatek) {
         Okno.reset();
         if (NieJestPrzerwaniem(wyjatek))
@@ -251,10 +256,9 @@ void Tpaker::PetlaWpisow() {
     do {
         DekompresujPlik(rozmiar);
         // Skipped entries are decoded too: damage in them is still damage.
-        if (rozmiar >= 0 && FZdekodowanoWpisu != rozmiar) {
-            KomunikatBlad("Rozmiar pliku po dekompresji jest różny od rozmiaru przed kompresją.");
-            throw EPrzerwanie();
-        }
+        if (rozmiar >= 0 && FZdekodowanoWpisu != rozmiar)
+            throw UszkodzonyRozmiarWpisu(FCzytnik->Archiwum().NazwaArchiwum(), FNazwaWpisu, FZdekodowanoWpisu,
+                                         rozmiar);
     } while (FCzytnik->CzytajRozmiar(rozmiar));
 }
 
@@ -297,6 +301,7 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
     wpis.RozmiarPliku = RozmiarPliku;
     FCzytnik->CzytajNazwe(wpis);
     const std::string nazwa = Cp1250NaUtf8(wpis.Nazwa);
+    FNazwaWpisu = nazwa;
 
     const auto cel = SciezkaDocelowa(nazwa);
     if (cel) {
@@ -336,8 +341,9 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
         if (!Pomin) {
             // The levels below the destination: BiezacyPlik was joined from it.
             const std::string przedrostek = PolaczSciezke(KatalogDocelowy, "");
-            miejsce = std::make_unique<TStrumienPliku>(
-                KatalogDocelowy, PoziomySciezki(BiezacyPlik.substr(przedrostek.size())), BiezacyPlik);
+            miejsce = std::make_unique<TStrumienPliku>(TKatalogDocelowy(KatalogDocelowy, KatalogDocelowyOtwarty),
+                                                       PoziomySciezki(BiezacyPlik.substr(przedrostek.size())),
+                                                       BiezacyPlik);
         }
         if (miejsce && miejsce->Istnieje() && !Nadpisuj) {
             DodajBlad("Plik : \"" + BiezacyPlik +
@@ -375,10 +381,9 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
                 throw EPrzerwanie();
             }
         }
-        if (!FCzytnik->CzytajZnacznikKonca()) {
-            KomunikatBlad("Błąd odczytu zakończenia pliku.");
-            throw EPrzerwanie();
-        }
+        // Damage is named as such, with the entry it was found in.
+        if (!FCzytnik->CzytajZnacznikKonca())
+            throw UszkodzonyKoniecWpisu(FCzytnik->Archiwum().NazwaArchiwum(), nazwa);
         if (!Pomin && StrumienPliku->Rozmiar() != zapisane) {
             DodajBlad("Błąd zapisu na dysk. Plik: \"" + BiezacyPlik + "\".");
             throw EPrzerwanie();

@@ -22,7 +22,9 @@ public:
     Tpaker& operator=(const Tpaker&) = delete;
 
     // Options, archive (first volume), destination directory, masks separated
-    // by ";" ('' is "*.*").
+    // by ";" ('' is "*.*"). A full disk leaves as EBrakMiejsca, after the
+    // window is closed and the error list shown; every other failure is told
+    // here and gives false.
     bool Dekompresuj(const std::string& Opcje, const std::string& NazwaArchiwum, const std::string& KatalogDocelowy,
                      const std::string& Maski);
     // False only when the user refused the standard volume size.
@@ -37,6 +39,10 @@ public:
     bool BledyBezPytania = true;   // "-e" clears it
     bool PrzywracajDaty = true;    // "-d" clears it
     int32_t RozmiarPaczki = 0;     // "+v<n>": n * 1,000, no effect on extraction
+    // The destination held open by the caller (not owned): every file is
+    // written below this descriptor and the destination's path only names
+    // them, so a swap of that name meanwhile changes nothing. -1: the path.
+    int KatalogDocelowyOtwarty = -1;
 
     // Optional events; the restore program sets none.
     std::function<void(Tpaker&, const std::string&)> OnPrzedPlikiem;
@@ -80,6 +86,7 @@ private:
 
     TCzytnikKvr* FCzytnik = nullptr;   // the open archive, during a run
     int64_t FZdekodowanoWpisu = 0;     // decoded bytes of the last entry, skipped or not
+    std::string FNazwaWpisu;           // the last entry's stored name, in UTF-8
     bool FOdrzuconoNazwe = false;      // an entry was refused for its name: the run fails
 };
 

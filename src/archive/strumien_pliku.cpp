@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/bledy.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel {
@@ -19,7 +20,7 @@ namespace {
 
 }  // namespace
 
-TStrumienPliku::TStrumienPliku(const std::string& katalog, const std::vector<std::string>& poziomy,
+TStrumienPliku::TStrumienPliku(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy,
                                const std::string& sciezka)
     : FSciezka(sciezka) {
     if (poziomy.empty())
@@ -63,6 +64,13 @@ void ZapiszDoStrumienia(TStrumienPliku& strumien, const uint8_t* bufor, size_t i
         const ssize_t n = write(strumien.Deskryptor(), bufor + zapisane, ile - zapisane);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && BrakMiejscaNaDysku(errno)) {
+            const std::string& plik = strumien.Sciezka();
+            const std::string katalog = plik.substr(0, plik.find_last_of('/'));
+            throw EBrakMiejsca("Brak miejsca na dysku: plik \"" + plik + "\" nie zmieścił się w katalogu \"" +
+                                   katalog + "\" (wolne jest " + WolneMiejsce(katalog) + ").",
+                               katalog);
+        }
         if (n <= 0)
             throw EBlad("Błąd zapisu do strumienia.");
         zapisane += static_cast<size_t>(n);

@@ -17,7 +17,7 @@ public:
     // a directory link planted in the destination cannot lead the entry out
     // of it. `sciezka` names the file in messages. Raises EBlad "Nie można
     // utworzyć pliku ..." when a level cannot be opened.
-    TStrumienPliku(const std::string& katalog, const std::vector<std::string>& poziomy, const std::string& sciezka);
+    TStrumienPliku(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy, const std::string& sciezka);
     ~TStrumienPliku() = default;
     TStrumienPliku(const TStrumienPliku&) = delete;
     TStrumienPliku& operator=(const TStrumienPliku&) = delete;
@@ -30,6 +30,7 @@ public:
     void Utworz();
 
     int Deskryptor() const { return FPlik.Fd(); }
+    const std::string& Sciezka() const { return FSciezka; }
     // The file's size as the file system sees it; -1 when unknown.
     int64_t Rozmiar() const;
     // Modification and access time (seconds since 1970) of the open file.
@@ -44,7 +45,8 @@ private:
     TDeskryptor FPlik;
 };
 
-// Writes every byte or raises EBlad "Błąd zapisu do strumienia.".
+// Writes every byte or raises EBlad "Błąd zapisu do strumienia."; a full
+// file system raises EBrakMiejsca naming the file and its directory instead.
 void ZapiszDoStrumienia(TStrumienPliku& strumien, const uint8_t* bufor, size_t ile);
 
 }  // namespace ramvel

@@ -2,8 +2,10 @@
 
 #include "db/blad_firebird.h"
 #include "db/bufory_odtwarzania.h"
+#include "db/format_kopii.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
+#include "db/kv_serwer_info.h"
 #include "db/lokalizacja_bazy.h"
 #include "db/po_odtworzeniu.h"
 #include "db/serwis.h"
@@ -136,6 +138,14 @@ void TkvRestore::Wykonaj() {
     TKoniecOdtwarzania koniec;
     {
         TPolaczenieSerwisu serwis(NazwaUslugiZUstawien(ustawienia));
+        // A local server refuses a backup of a newer format only once the
+        // restore has begun; its head tells before anything is touched.
+        if (!ustawienia.Zdalna) {
+            const char pytanie[] = {isc_info_svc_version, isc_info_svc_server_version, isc_info_svc_implementation};
+            const TWersjaSerwera wersja = CzytajOdpowiedzWersji(serwis.Zapytaj(std::string(pytanie, sizeof pytanie)));
+            for (const std::string& plik : PlikiKopii(*this))
+                SprawdzFormatKopii(plik, wersja.Wersja);
+        }
         serwis.Uruchom(ZadanieOdtworzenia(*this, ustawienia.RozszerzenieBazy));
         for (;;) {
             const TLiniaSerwisu linia = NastepnaLiniaUslugi(serwis);

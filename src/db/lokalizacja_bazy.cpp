@@ -90,6 +90,10 @@ void TLokalizacjaBazyFile::Czytaj() {
         if (KatalogProfilu.empty())
             KatalogProfilu = KatalogWspolny;
 
+        for (const std::string* katalog : {&KatalogBazy, &KatalogWspolny, &KatalogProfilu})
+            if (SciezkaZaDluga(*katalog))
+                throw EBlad("Katalog w pliku " + FPlik + " jest za długi. " + OpisZaDlugiejSciezki(*katalog));
+
         RozszerzenieBazy = TekstNiepusty(*FIni, "DATABASE_FILE_EXT");
         if (RozszerzenieBazy.empty())
             RozszerzenieBazy = ".gdb";

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "db/uzytkownik_bazy.h"
@@ -36,10 +37,15 @@ namespace {
 const char* const kBrakSerwera = "Server FireBird nie jest zainstalowany na tym komputerze.";
 const char* const kBladStartu = "Nie udało się uruchomić serwera FireBird.";
 
-// Debian's root of the 3.0 server; the multiarch directory differs per machine.
-const char* const kWzorKataloguDebiana = "/usr/lib/*/firebird/3.0";
+// Debian's roots of its servers, one per version ("3.0", "4.0"); the
+// multiarch directory differs per machine.
+const char* const kWzorKatalogowDebiana = "/usr/lib/*/firebird/*";
+// Debian 12 has the 3.0 program itself here. Debian 13 has a version's
+// programs in /usr/lib/firebird/<version>/bin, and here and in each root's
+// bin/ scripts that choose a version themselves and set FIREBIRD to Debian's
+// root, whatever ours said.
 const char* const kProgramDebiana = "/usr/sbin/firebird";
-const char* const kUslugaSystemd = "firebird3.0.service";
+const char* const kKatalogProgramowDebiana = "/usr/lib/firebird/";
 const char* const kUzytkownikSerwera = "firebird";
 
 // A file descriptor closed on every way out.
@@ -81,15 +87,78 @@ std::optional<std::string> KatalogZUstawien() {
     return std::nullopt;
 }
 
+// A script where a program is expected: a launcher that picks its own root.
+bool JestSkryptem(const std::string& plik) {
+    std::ifstream wejscie(plik, std::ios::binary);
+    char poczatek[2] = {};
+    return wejscie.read(poczatek, sizeof poczatek) && poczatek[0] == '#' && poczatek[1] == '!';
+}
+
+bool JestProgramem(const std::string& plik) { return PlikIstnieje(plik) && !JestSkryptem(plik); }
+
+// "3.0" of Debian's root /usr/lib/x86_64-linux-gnu/firebird/3.0.
+std::optional<std::string> WersjaKataloguDebiana(const std::string& katalog) {
+    const std::string nazwa = katalog.substr(katalog.find_last_of('/') + 1);
+    const size_t kropka = nazwa.find('.');
+    if (nazwa.size() > 9 || kropka == std::string::npos || kropka == 0 || kropka + 1 == nazwa.size() ||
+        nazwa.find_first_not_of("0123456789.") != std::string::npos || nazwa.find('.', kropka + 1) != std::string::npos)
+        return std::nullopt;
+    return nazwa;
+}
+
+// Whether a server of that version is installed, not only its client or tools.
+bool SerwerDebianaZainstalowany(const std::string& katalog) {
+    const auto wersja = WersjaKataloguDebiana(katalog);
+    if (!wersja)
+        return false;
+    if (JestProgramem(kKatalogProgramowDebiana + *wersja + "/bin/firebird"))
+        return true;
+    // Debian 12: one version, its program in /usr/sbin.
+    return !PlikIstnieje(std::string(kKatalogProgramowDebiana) + *wersja) && JestProgramem(kProgramDebiana);
+}
+
+// Major, then minor, as numbers: "10.0" after "4.0".
+bool NowszaWersja(const std::string& a, const std::string& b) {
+    const auto liczby = [](const std::string& w) {
+        const size_t kropka = w.find('.');
+        return std::make_pair(std::stoi(w.substr(0, kropka)), std::stoi(w.substr(kropka + 1)));
+    };
+    return liczby(a) > liczby(b);
+}
+
+// Of the versions with a firebird.conf, the newest whose server is installed
+// (the one Debian's wrapper starts when asked for none); without a server,
+// the newest configured, so that a start fails with the right message.
 std::optional<std::string> KatalogDebiana() {
     glob_t znalezione{};
-    std::optional<std::string> wynik;
-    if (glob(kWzorKataloguDebiana, GLOB_ONLYDIR, nullptr, &znalezione) == 0)
-        for (size_t i = 0; i < znalezione.gl_pathc && !wynik; ++i)
-            if (MaKonfiguracje(znalezione.gl_pathv[i]))
-                wynik = znalezione.gl_pathv[i];
+    std::optional<std::string> zSerwerem, skonfigurowany;
+    if (glob(kWzorKatalogowDebiana, GLOB_ONLYDIR, nullptr, &znalezione) == 0)
+        for (size_t i = 0; i < znalezione.gl_pathc; ++i) {
+            const std::string katalog = znalezione.gl_pathv[i];
+            const auto wersja = WersjaKataloguDebiana(katalog);
+            if (!wersja || !MaKonfiguracje(katalog))
+                continue;
+            if (!skonfigurowany || NowszaWersja(*wersja, *WersjaKataloguDebiana(*skonfigurowany)))
+                skonfigurowany = katalog;
+            if (SerwerDebianaZainstalowany(katalog) &&
+                (!zSerwerem || NowszaWersja(*wersja, *WersjaKataloguDebiana(*zSerwerem))))
+                zSerwerem = katalog;
+        }
     globfree(&znalezione);
-    return wynik;
+    return zSerwerem ? zSerwerem : skonfigurowany;
+}
+
+// A configuration file's text; '' when it cannot be read. firebird.conf is a
+// few kilobytes; a larger file is not one.
+std::string CzytajKonfiguracje(const std::string& sciezka) {
+    const size_t kNajwiekszaKonfiguracja = 1 << 20;
+    std::ifstream plik(sciezka, std::ios::binary);
+    if (!plik)
+        return {};
+    std::string tresc(kNajwiekszaKonfiguracja, '\0');
+    plik.read(tresc.data(), static_cast<std::streamsize>(tresc.size()));
+    tresc.resize(static_cast<size_t>(plik.gcount()));
+    return tresc;
 }
 
 bool SystemdDziala() {
@@ -98,8 +167,11 @@ bool SystemdDziala() {
 }
 
 // `systemctl start` and its exit status.
-bool UruchomPrzezSystemd() {
-    std::vector<std::string> argumenty{"systemctl", "start", kUslugaSystemd};
+bool UruchomPrzezSystemd(const std::string& katalog) {
+    const auto wersja = WersjaKataloguDebiana(katalog);
+    if (!wersja)
+        return false;
+    std::vector<std::string> argumenty{"systemctl", "start", "firebird" + *wersja + ".service"};
     std::vector<char*> argv;
     for (auto& a : argumenty)
         argv.push_back(a.data());
@@ -254,13 +326,25 @@ std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko) {
 }
 
 std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog) {
+    // The server turns the UTF-8 file names it is sent into its locale's
+    // character set; under "C" (a terminal without a locale) no name with a
+    // Polish letter could be opened. So it gets a UTF-8 locale of its own.
+    static const char* const zastepowane[] = {"FIREBIRD=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_CTYPE="};
     std::vector<std::string> wynik;
-    for (auto& zmienna : SrodowiskoBezHasel(srodowisko))
-        if (zmienna.rfind("FIREBIRD=", 0) != 0)
+    for (auto& zmienna : SrodowiskoBezHasel(srodowisko)) {
+        bool zastapiona = false;
+        for (const char* przedrostek : zastepowane)
+            zastapiona = zastapiona || zmienna.rfind(przedrostek, 0) == 0;
+        if (!zastapiona)
             wynik.push_back(std::move(zmienna));
+    }
     wynik.push_back("FIREBIRD=" + katalog);
+    wynik.push_back("LANG=C.UTF-8");
+    wynik.push_back("LC_ALL=C.UTF-8");
     return wynik;
 }
+
+std::optional<std::string> KatalogSerweraDebiana() { return KatalogDebiana(); }
 
 std::optional<std::string> ZnajdzKatalogSerwera() {
     if (const auto zUstawien = KatalogZUstawien())
@@ -302,21 +386,43 @@ uint16_t PortZKonfiguracji(const std::string& tresc) {
     return port;
 }
 
+std::string KonfiguracjaZDolaczonymi(const std::string& tresc, const std::string& katalog) {
+    std::string wynik;
+    for (const std::string& linia : Linie(tresc, TKoniecLinii::LF)) {
+        std::string bezKomentarza = linia.substr(0, linia.find('#'));
+        bezKomentarza = Przytnij(bezKomentarza, kSpacjeTabulatoryIKonceLinii);
+        const std::string slowo = "include";
+        const bool dolaczenie = bezKomentarza.size() > slowo.size() &&
+                                (bezKomentarza[slowo.size()] == ' ' || bezKomentarza[slowo.size()] == '\t') &&
+                                bezKomentarza.compare(0, slowo.size(), slowo) == 0;
+        if (!dolaczenie) {
+            wynik += linia + "\n";
+            continue;
+        }
+        const std::string nazwa = Przytnij(bezKomentarza.substr(slowo.size()), kSpacjeTabulatoryIKonceLinii);
+        if (nazwa.empty())
+            continue;
+        // Included files include nothing further here: the port is one level down.
+        wynik += CzytajKonfiguracje(nazwa.front() == '/' ? nazwa : PolaczSciezke(katalog, nazwa)) + "\n";
+    }
+    return wynik;
+}
+
 uint16_t PortSerwera(const std::string& katalog) {
-    // firebird.conf is a few kilobytes; a larger file is not one.
-    const size_t kNajwiekszaKonfiguracja = 1 << 20;
-    std::ifstream plik(PolaczSciezke(katalog, "firebird.conf"), std::ios::binary);
-    if (!plik)
-        return kDomyslnyPortSerwera;
-    std::string tresc(kNajwiekszaKonfiguracja, '\0');
-    plik.read(tresc.data(), static_cast<std::streamsize>(tresc.size()));
-    tresc.resize(static_cast<size_t>(plik.gcount()));
-    return PortZKonfiguracji(tresc);
+    return PortZKonfiguracji(
+        KonfiguracjaZDolaczonymi(CzytajKonfiguracje(PolaczSciezke(katalog, "firebird.conf")), katalog));
 }
 
 std::string ProgramSerwera(const std::string& katalog) {
     const std::string wlasny = PolaczSciezke(katalog, "bin/firebird");
-    return PlikIstnieje(wlasny) ? wlasny : kProgramDebiana;
+    if (JestProgramem(wlasny))
+        return wlasny;
+    if (const auto wersja = WersjaKataloguDebiana(katalog)) {
+        const std::string debiana = kKatalogProgramowDebiana + *wersja + "/bin/firebird";
+        if (JestProgramem(debiana))
+            return debiana;
+    }
+    return kProgramDebiana;
 }
 
 bool PrzyjmujePolaczenia(uint16_t port, int limitMs) {
@@ -355,7 +461,7 @@ bool UruchomSerwer() {
         return false;
     bool uruchomiony = false;
     if (SystemdDziala() && !KatalogZUstawien())
-        uruchomiony = UruchomPrzezSystemd();
+        uruchomiony = UruchomPrzezSystemd(katalog);
     else if (geteuid() == 0)
         uruchomiony = UruchomJakoFirebird(katalog, ProgramSerwera(katalog));
     if (!uruchomiony)

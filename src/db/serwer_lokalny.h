@@ -21,7 +21,8 @@ inline constexpr uint16_t kDomyslnyPortSerwera = 3050;
 bool SerwerUruchomiony();
 
 // The installation's root directory (no trailing '/'): the one the settings
-// name, or else Debian's. False, after the message "Server FireBird nie jest
+// name, or else Debian's root of the newest version whose server is
+// installed (/usr/lib/<multiarch>/firebird/<version>). False, after the message "Server FireBird nie jest
 // zainstalowany na tym komputerze.", when that directory holds no firebird.conf.
 bool KatalogSerwera(std::string& katalog);
 
@@ -36,19 +37,30 @@ bool UruchomSerwer();
 // process: without RAMVEL_HASLO_BAZY and ISC_PASSWORD.
 std::vector<std::string> SrodowiskoBezHasel(const char* const* srodowisko);
 // The same for the server program of the installation `katalog`: FIREBIRD
-// names that root, whatever ours said.
+// names that root, and the locale is C.UTF-8 (LANG, LC_ALL), whatever ours
+// said.
 std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const std::string& katalog);
 
+// Debian's root KatalogSerwera takes when the settings name none.
+std::optional<std::string> KatalogSerweraDebiana();
 // KatalogSerwera without the message.
 std::optional<std::string> ZnajdzKatalogSerwera();
 // The value of RemoteServicePort in the text of a firebird.conf (the last
 // uncommented one wins, as in the server); kDomyslnyPortSerwera when it is
 // missing or no port number.
 uint16_t PortZKonfiguracji(const std::string& tresc);
-// The port of the installation in `katalog` (its firebird.conf).
+// The text of a firebird.conf with each "include FILE" line replaced by that
+// file's text (a relative name counts from `katalog`); a file that cannot be
+// read adds nothing.
+std::string KonfiguracjaZDolaczonymi(const std::string& tresc, const std::string& katalog);
+// The port of the installation in `katalog`: its firebird.conf with what that
+// includes (Debian 13 keeps the port in service-port.conf).
 uint16_t PortSerwera(const std::string& katalog);
-// The server program of an installation: bin/firebird under its root when that
-// exists (the layout of Firebird's own packages), else Debian's /usr/sbin/firebird.
+// The server program of an installation, never a script that would choose
+// another root for it: bin/firebird under its root when that is a program
+// (the layout of Firebird's own packages), else for Debian's root of a
+// version that version's program in /usr/lib/firebird/<version>/bin (Debian
+// 13), else /usr/sbin/firebird (Debian 12).
 std::string ProgramSerwera(const std::string& katalog);
 // True when something accepts a TCP connection on 127.0.0.1 at `port` within
 // `limitMs` milliseconds.

@@ -30,4 +30,19 @@ public:
     bool Testuj(bool pokazBlad);
 };
 
+// When baza.set names the local server and it does not answer: asks
+// kPytanieOUruchomienie and, on Tak, starts it. False when Nie was answered;
+// true otherwise, whatever the start did (the caller's attach or
+// SerwerOdpowiada tells whether it came up).
+bool ZaproponujUruchomienie(bool zdalna);
+
+// Before work that needs the server (a restore, a check): the server on this
+// computer (baza.set with REMOTE=0, or naming localhost or this computer)
+// answers, started first when it did not and the user agreed, and waited for
+// up to `limitMs`. True also for another computer's server, not probed here.
+// Exceptions of reading baza.set go to the caller.
+bool SerwerOdpowiada(int limitMs = 15000);
+
+inline constexpr const char* kPytanieOUruchomienie = "Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?";
+
 }  // namespace ramvel

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "files/prawa_zapisu.h"
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
@@ -38,16 +39,25 @@ std::string HasloZPliku(const std::string& plik) {
             throw EBlad(std::string("Brak hasła użytkownika bazy danych ") + kUzytkownikBazy +
                         ": ustaw zmienną " + kZmiennaHaslaBazy + " albo utwórz plik " + plik +
                         " (bash scripts/firebird.sh haslo " + KatalogNadrzedny(plik) + ").");
-        throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());
+        const std::string opis = OpisOstatniegoBledu();
+        if (const auto brak = BrakPrawaOdczytu(plik))
+            throw EBlad(*brak);
+        throw EBlad("Nie można odczytać pliku " + plik + ": " + opis);
     }
     struct stat opis {};
     if (fstat(fd.Fd(), &opis) != 0)
         throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());
     if (!S_ISREG(opis.st_mode))
         throw EBlad("Plik " + plik + " nie jest zwykłym plikiem.");
-    if (opis.st_mode & (S_IRGRP | S_IROTH | S_IWGRP | S_IWOTH))
+    // The members of the installation's group (the group of the directory
+    // it lies in) may read it, since each of them restores; nobody else.
+    struct stat katalog {};
+    const bool grupaInstalacji =
+        stat(KatalogNadrzedny(plik).c_str(), &katalog) == 0 && katalog.st_gid == opis.st_gid;
+    if ((opis.st_mode & (S_IROTH | S_IWGRP | S_IWOTH)) || ((opis.st_mode & S_IRGRP) && !grupaInstalacji))
         throw EBlad("Plik " + plik + " z hasłem bazy danych mogą czytać lub zmieniać inni użytkownicy. "
-                    "Ustaw prawa tylko dla właściciela: chmod 600 " + plik);
+                    "Ustaw prawa tylko dla właściciela i grupy instalacji: chgrp " + NazwaGrupy(katalog.st_gid) +
+                    " " + plik + " && chmod 640 " + plik);
     std::string bajty;
     if (!CzytajPoczatek(fd.Fd(), kNajdluzszyPlikHasla + 1, bajty))
         throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());

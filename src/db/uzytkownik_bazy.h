@@ -18,7 +18,8 @@ inline constexpr const char* kPlikHaslaBazy = "haslo_bazy";
 // The password of SYSKVR: ten upper-case hexadecimal digits, from
 // RAMVEL_HASLO_BAZY or else from the file haslo_bazy in `katalog` (the
 // directory of baza.set; '' means the program directory). The file must be
-// readable by its owner only. Raises EBlad with a Polish message when there is
+// readable by its owner and at most the group of its directory (the
+// installation's group), and writable by its owner alone. Raises EBlad with a Polish message when there is
 // no password, the file can be read by others, or the text has another form.
 // The password itself never appears in a message.
 std::string HasloBazy(const std::string& katalog = "");

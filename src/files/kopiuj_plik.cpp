@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 
 #include "files/napedy.h"
 #include "files/sciezki.h"
+#include "platform/miejsce_na_dysku.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -97,29 +100,25 @@ void NadajAtrybuty(int plik, bool celIstnieje, const struct stat& celStat, const
     }
 }
 
-// The source to a new file beside the target, or (when `sposob` allows and
-// both lie on one file system) the source itself under a working name, then a
-// rename onto the target. Returns 0, kTylkoDoOdczytu or the errno of the
-// failure; the working file never outlives it.
-int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu,
-                     TSposobKopii sposob) {
-    TDeskryptor wejscie(open(zrodlo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!wejscie.Otwarty())
-        return errno;
+// The open source (`katalogZrodla`/`nazwaZrodla` name it, for the link) to a
+// new file beside the target `nazwa` of the open directory `katalog`, or (when
+// `sposob` allows and both lie on one file system) the source itself under a
+// working name, then a rename onto the target. Returns 0, kTylkoDoOdczytu or
+// the errno of the failure; the working file never outlives it. `umieszczony`
+// gets what now bears the target's name.
+int SkopiujOtwarty(int wejscie, int katalogZrodla, const std::string& nazwaZrodla, int katalog,
+                   const std::string& nazwa, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob,
+                   struct stat& umieszczony) {
     struct stat zrodloStat{};
-    if (fstat(wejscie.Fd(), &zrodloStat) != 0)
+    if (fstat(wejscie, &zrodloStat) != 0)
         return errno;
     if (!S_ISREG(zrodloStat.st_mode))
         return S_ISDIR(zrodloStat.st_mode) ? EISDIR : EINVAL;
-
-    // The directory is the caller's; below it nothing is followed.
-    const TMiejscePliku miejsceCelu = MiejscePliku(cel);
-    const TDeskryptor katalog = OtworzKatalog(miejsceCelu.Katalog);
-    if (!katalog.Otwarty())
+    // The copy reads from the descriptor's offset: from the start, whoever read it before.
+    if (lseek(wejscie, 0, SEEK_SET) != 0)
         return errno;
-    const std::string& nazwa = miejsceCelu.Nazwa;
     struct stat celStat{};
-    const int stanCelu = StanNazwy(katalog.Fd(), nazwa, celStat);
+    const int stanCelu = StanNazwy(katalog, nazwa, celStat);
     if (stanCelu != 0 && stanCelu != ENOENT)
         return stanCelu;
     const bool celIstnieje = stanCelu == 0;
@@ -137,7 +136,7 @@ int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zde
     // could replace it under the server all the same.
     TDeskryptor blokadaCelu;
     if (celIstnieje) {
-        blokadaCelu = TDeskryptor(openat(katalog.Fd(), nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        blokadaCelu = TDeskryptor(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!blokadaCelu.Otwarty() || fstat(blokadaCelu.Fd(), &celStat) != 0)
             return errno;
         if (!S_ISREG(celStat.st_mode))
@@ -153,26 +152,21 @@ int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zde
                 return kTylkoDoOdczytu;
         }
     }
-    UsunPozostawioneKopie(katalog.Fd(), nazwa);
+    UsunPozostawioneKopie(katalog, nazwa);
 
     TNowyPlik nowy;
     int blad = EXDEV;
-    if (sposob == TSposobKopii::BezPrzepisania) {
+    if (sposob == TSposobKopii::BezPrzepisania && katalogZrodla >= 0) {
         struct stat katalogStat{};
-        if (fstat(katalog.Fd(), &katalogStat) == 0 && katalogStat.st_dev == zrodloStat.st_dev) {
-            const TMiejscePliku miejsceZrodla = MiejscePliku(zrodlo);
-            const TDeskryptor katalogZrodla = OtworzKatalog(miejsceZrodla.Katalog);
-            blad = katalogZrodla.Otwarty()
-                       ? nowy.Dowiaz(katalogZrodla.Fd(), miejsceZrodla.Nazwa, wejscie.Fd(), katalog.Fd(), nazwa)
-                       : errno;
-        }
+        if (fstat(katalog, &katalogStat) == 0 && katalogStat.st_dev == zrodloStat.st_dev)
+            blad = nowy.Dowiaz(katalogZrodla, nazwaZrodla, wejscie, katalog, nazwa);
     }
     // A link the file system does not offer (another mount, too many links,
     // a protected file) leaves the copy.
     if (blad == EXDEV || blad == EPERM || blad == EMLINK || blad == EOPNOTSUPP) {
-        blad = nowy.Utworz(katalog.Fd(), nazwa);
+        blad = nowy.Utworz(katalog, nazwa);
         if (!blad)
-            blad = PrzepiszBajty(wejscie.Fd(), nowy.Fd(), static_cast<int64_t>(zrodloStat.st_size));
+            blad = PrzepiszBajty(wejscie, nowy.Fd(), static_cast<int64_t>(zrodloStat.st_size));
     }
     if (blad)
         return blad;
@@ -181,29 +175,67 @@ int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zde
     // rename must not leave a database of holes in place of a good one.
     if (fsync(nowy.Fd()) != 0)
         return errno;
-    struct stat nowyStat{};
-    if (fstat(nowy.Fd(), &nowyStat) != 0)
+    if (fstat(nowy.Fd(), &umieszczony) != 0)
         return errno;
-    if (nowyStat.st_size != zrodloStat.st_size)
+    if (umieszczony.st_size != zrodloStat.st_size)
         return EIO;
+    PunktKontrolny("kopia:przed-zastapieniem");
     return nowy.ZastapCel();
+}
+
+// The source and the target's directory lie on one file system: a copy that
+// may link the source there writes no byte.
+bool TenSamSystemPlikow(const std::string& plik, const std::string& katalog) {
+    struct stat p{}, k{};
+    return stat(plik.c_str(), &p) == 0 && stat(katalog.c_str(), &k) == 0 && p.st_dev == k.st_dev;
+}
+
+// The same from two paths: the source opened without following a link, the
+// target's directory as the caller names it (below it nothing is followed).
+int SkopiujZawartosc(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu,
+                     TSposobKopii sposob) {
+    const TDeskryptor wejscie(open(zrodlo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!wejscie.Otwarty())
+        return errno;
+    const TMiejscePliku miejsceCelu = MiejscePliku(cel);
+    const TDeskryptor katalog = OtworzKatalog(miejsceCelu.Katalog);
+    if (!katalog.Otwarty())
+        return errno;
+    const TMiejscePliku miejsceZrodla = MiejscePliku(zrodlo);
+    TDeskryptor katalogZrodla;
+    if (sposob == TSposobKopii::BezPrzepisania)
+        katalogZrodla = OtworzKatalog(miejsceZrodla.Katalog);
+    struct stat umieszczony{};
+    return SkopiujOtwarty(wejscie.Fd(), katalogZrodla.Fd(), miejsceZrodla.Nazwa, katalog.Fd(), miejsceCelu.Nazwa,
+                          zdejmijTylkoDoOdczytu, sposob, umieszczony);
+}
+
+std::string PowodBledu(int blad) {
+    return blad == kTylkoDoOdczytu ? "Plik posiada atrybut 'tylko do odczytu' i nie można go usunąć."
+                                   : OpisBleduSystemu(blad);
 }
 
 }  // namespace
 
-bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob) {
+bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob,
+                TBladKopii* blad) {
     std::string powod = "Nieznany błąd.";
     bool wynik = false;
+    TBladKopii rodzaj = TBladKopii::Inny;
     // The window comes last on every way out, also when something raises.
     struct TOknoBledu {
         const std::string& Zrodlo;
         std::string& Powod;
         bool& Wynik;
+        TBladKopii& Rodzaj;
+        TBladKopii* Blad;
         ~TOknoBledu() {
+            if (Blad)
+                *Blad = Wynik ? TBladKopii::Brak : Rodzaj;
             if (!Wynik)
                 KomunikatBlad("Błąd kopiowania pliku: " + NazwaPliku(Zrodlo) + "\r\r" + Powod);
         }
-    } okno{zrodlo, powod, wynik};
+    } okno{zrodlo, powod, wynik, rodzaj, blad};
 
     const std::string plikZrodla = SciezkaNaNapedzie(zrodlo);
     const std::string plikCelu = SciezkaNaNapedzie(cel);
@@ -216,6 +248,15 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         return false;
     }
     const int64_t rozmiar = RozmiarPliku(plikZrodla);
+    const std::string katalogCelu = KatalogIstnieje(KatalogNadrzedny(plikCelu)) ? KatalogNadrzedny(plikCelu) : plikCelu;
+    const auto brakMiejsca = [&] {
+        rodzaj = TBladKopii::BrakMiejsca;
+        std::string katalog = katalogCelu;  // named as the user types it, without the separator at its end
+        while (katalog.size() > 1 && katalog.back() == '/')
+            katalog.pop_back();
+        powod = "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalog + "\" wymaga " +
+                OpisRozmiaru(rozmiar) + ", a wolne jest " + WolneMiejsce(katalog) + ".";
+    };
     if (JestDyskietka(cel)) {
         const char litera = LiteraDyskietki(cel);
         if (!SprawdzNaped(litera)) {
@@ -224,19 +265,22 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         }
         const int64_t wolne = WolneNaDyskietce(litera);
         if (wolne < rozmiar + 100) {
+            rodzaj = TBladKopii::BrakMiejsca;
             powod = "Brak miejsca na dyskietce.";
             return false;
         }
-    } else {
-        const int64_t wolneKB = WolneKB(KatalogIstnieje(KatalogNadrzedny(plikCelu)) ? KatalogNadrzedny(plikCelu) : plikCelu);
+    } else if (!(sposob == TSposobKopii::BezPrzepisania && TenSamSystemPlikow(plikZrodla, katalogCelu))) {
+        const int64_t wolneKB = WolneKB(katalogCelu);
         if (wolneKB > 0 && wolneKB < rozmiar / 1024) {
-            powod = "Brak miejsca na dysku docelowym.";
+            brakMiejsca();
             return false;
         }
     }
-    if (const int blad = SkopiujZawartosc(plikZrodla, plikCelu, zdejmijTylkoDoOdczytu, sposob)) {
-        powod = blad == kTylkoDoOdczytu ? "Plik posiada atrybut 'tylko do odczytu' i nie można go usunąć."
-                                        : OpisBleduSystemu(blad);
+    if (const int kod = SkopiujZawartosc(plikZrodla, plikCelu, zdejmijTylkoDoOdczytu, sposob)) {
+        if (BrakMiejscaNaDysku(kod))
+            brakMiejsca();
+        else
+            powod = PowodBledu(kod);
         return false;
     }
     if (!PlikIstnieje(plikCelu)) {
@@ -248,6 +292,54 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         return false;
     }
     wynik = true;
+    return true;
+}
+
+bool KopiujPlikOtwarty(const TPlikOtwarty& zrodlo, int katalogCelu, const std::string& nazwaCelu,
+                       bool zdejmijTylkoDoOdczytu, TSposobKopii sposob, struct stat* umieszczony,
+                       const std::string& opisKatalogu, TBladKopii* rodzaj) {
+    if (rodzaj)
+        *rodzaj = TBladKopii::Inny;
+    struct stat zrodloStat{}, miejsce{};
+    int blad = fstat(zrodlo.Plik, &zrodloStat) == 0 ? 0 : errno;
+    // Where and how much, as the user can act on it; a full disk is no file
+    // another program holds, so the caller asks no retry for it.
+    const auto brakMiejsca = [&] {
+        if (rodzaj)
+            *rodzaj = TBladKopii::BrakMiejsca;
+        struct statvfs teraz{};
+        const int64_t wolneTeraz = fstatvfs(katalogCelu, &teraz) == 0
+                                       ? static_cast<int64_t>(teraz.f_bavail) * static_cast<int64_t>(teraz.f_frsize)
+                                       : 0;
+        KomunikatBlad("Błąd kopiowania pliku: " + zrodlo.Nazwa + "\r\rBrak miejsca na dysku docelowym" +
+                      (opisKatalogu.empty() ? std::string()
+                                            : ": skopiowanie pliku do katalogu \"" + opisKatalogu + "\" wymaga " +
+                                                  OpisRozmiaru(zrodloStat.st_size) + ", a wolne jest " +
+                                                  OpisRozmiaru(wolneTeraz)) +
+                      ".");
+    };
+    struct statvfs wolne{};
+    // The room the copy needs, when it is a copy: a link needs none.
+    if (blad == 0 && fstatvfs(katalogCelu, &wolne) == 0 &&
+        static_cast<uint64_t>(wolne.f_bavail) * wolne.f_frsize < static_cast<uint64_t>(zrodloStat.st_size) &&
+        !(sposob == TSposobKopii::BezPrzepisania && zrodlo.Katalog >= 0)) {
+        brakMiejsca();
+        return false;
+    }
+    if (blad == 0)
+        blad = SkopiujOtwarty(zrodlo.Plik, zrodlo.Katalog, zrodlo.Nazwa, katalogCelu, nazwaCelu,
+                              zdejmijTylkoDoOdczytu, sposob, miejsce);
+    if (blad != 0) {
+        if (BrakMiejscaNaDysku(blad))
+            brakMiejsca();
+        else
+            KomunikatBlad("Błąd kopiowania pliku: " + zrodlo.Nazwa + "\r\r" + PowodBledu(blad));
+        return false;
+    }
+    if (rodzaj)
+        *rodzaj = TBladKopii::Brak;
+    if (umieszczony)
+        *umieszczony = miejsce;
     return true;
 }
 

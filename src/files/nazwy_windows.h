@@ -25,6 +25,11 @@ std::optional<std::string> ZnajdzWpis(const std::string& katalog, const std::str
 std::string NazwaWKatalogu(const std::string& katalog, const std::string& nazwa,
                            TRodzajWpisu rodzaj = TRodzajWpisu::Plik);
 
+// The same two in the directory open as `katalog`, never looked up by name.
+std::optional<std::string> ZnajdzWpis(int katalog, const std::string& nazwa,
+                                      TRodzajWpisu rodzaj = TRodzajWpisu::Plik);
+std::string NazwaWKatalogu(int katalog, const std::string& nazwa, TRodzajWpisu rodzaj = TRodzajWpisu::Plik);
+
 // `katalog` joined with NazwaWKatalogu.
 std::string SciezkaWKatalogu(const std::string& katalog, const std::string& nazwa,
                              TRodzajWpisu rodzaj = TRodzajWpisu::Plik);

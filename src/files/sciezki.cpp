@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -87,9 +88,22 @@ bool KatalogIstnieje(const std::string& katalog) {
     return stat(katalog.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
+bool SciezkaZaDluga(const std::string& sciezka) { return sciezka.size() >= PATH_MAX; }
+
+std::string OpisZaDlugiejSciezki(const std::string& sciezka) {
+    // Its start alone, cut between two UTF-8 characters.
+    size_t poczatek = std::min<size_t>(sciezka.size(), 60);
+    while (poczatek > 0 && poczatek < sciezka.size() && (static_cast<unsigned char>(sciezka[poczatek]) & 0xC0) == 0x80)
+        --poczatek;
+    return "Ścieżka \"" + sciezka.substr(0, poczatek) + "…\" ma " + std::to_string(sciezka.size()) +
+           " bajtów, a system przyjmuje najwyżej " + std::to_string(PATH_MAX - 1) + ".";
+}
+
 bool UtworzDrzewoKatalogow(const std::string& katalog) {
     if (katalog.empty())
         throw EBlad("Błąd tworzenia katalogu.");
+    if (SciezkaZaDluga(katalog))
+        return false;
     std::string sciezka = katalog;
     if (sciezka.size() > 1 && (sciezka.back() == '\\' || sciezka.back() == '/'))
         sciezka.pop_back();
@@ -122,50 +136,13 @@ std::vector<std::string> NazwyWKatalogu(const std::string& katalog) {
     return otwarty.Otwarty() ? NazwyWKataloguOtwartym(otwarty.Fd()) : std::vector<std::string>{};
 }
 
-namespace {
-
-// Empties the directory open as `opis`. Every entry is reached through its
-// parent's descriptor and opened without following a link, so a directory
-// swapped for a link while it is being emptied (by another user who may write
-// into it, such as the database server's) leads nowhere outside. A file needs
-// no rights of its own to be unlinked.
-void OprozniajKatalog(int opis) {
-    for (const auto& nazwa : NazwyWKataloguOtwartym(opis)) {
-        struct stat s{};
-        if (fstatat(opis, nazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (!S_ISDIR(s.st_mode)) {
-            unlinkat(opis, nazwa.c_str(), 0);
-            continue;
-        }
-        const int flagi = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        TDeskryptor podkatalog(openat(opis, nazwa.c_str(), flagi));
-        if (!podkatalog.Otwarty() && errno == EACCES) {
-            // Without read rights it cannot be listed; the open after the
-            // change still refuses a link.
-            fchmodat(opis, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
-            podkatalog = TDeskryptor(openat(opis, nazwa.c_str(), flagi));
-        }
-        if (podkatalog.Otwarty()) {
-            // Without write or search rights it cannot be emptied.
-            struct stat otwarty{};
-            if (fstat(podkatalog.Fd(), &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
-                fchmod(podkatalog.Fd(), (otwarty.st_mode & 07777) | S_IRWXU);
-            OprozniajKatalog(podkatalog.Fd());
-        }
-        unlinkat(opis, nazwa.c_str(), AT_REMOVEDIR);
-    }
-}
-
-}  // namespace
-
 void UsunZawartoscKatalogu(const std::string& katalog) {
     TKursorCzekania kursor(false, 0);
     if (katalog.empty())
         return;
     const TDeskryptor otwarty(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (otwarty.Otwarty())
-        OprozniajKatalog(otwarty.Fd());
+        UsunZawartoscOtwartego(otwarty.Fd());
 }
 
 int64_t RozmiarPliku(const std::string& plik) {

@@ -16,6 +16,12 @@ std::string KatalogNadrzedny(const std::string& sciezka);
 // The part after the last separator ('/', '\' or ':').
 std::string NazwaPliku(const std::string& sciezka);
 
+// A path longer than the system takes (PATH_MAX bytes with its ending zero):
+// nothing can be opened through it, so it is refused before any walk.
+bool SciezkaZaDluga(const std::string& sciezka);
+// "Ścieżka ... jest za długa" for the user, with the path's start.
+std::string OpisZaDlugiejSciezki(const std::string& sciezka);
+
 // Creates the missing levels from the outermost inwards. Raises EBlad
 // "Błąd tworzenia katalogu." for an empty level.
 bool UtworzDrzewoKatalogow(const std::string& katalog);

@@ -1,12 +1,12 @@
 #include "platform/katalogi_uzytkownika.h"
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 namespace ramvel {
 namespace {
@@ -32,15 +32,23 @@ std::string KatalogKonfiguracjiUzytkownika() { return KatalogXdg("XDG_CONFIG_HOM
 
 std::string KatalogStanuUzytkownika() { return KatalogXdg("XDG_STATE_HOME", ".local/state"); }
 
-bool UtworzKatalogUzytkownika(const std::string& katalog) {
-    std::string sciezka;
-    for (const auto& czesc : std::filesystem::path(katalog)) {
-        sciezka = (std::filesystem::path(sciezka) / czesc).string();
-        if (mkdir(sciezka.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+TDeskryptor OtworzKatalogUzytkownika(const std::string& katalog) {
+    TDeskryptor otwarty;
+    std::vector<std::string> brakujace;
+    if (const int blad = OtworzSciezkeZaufana(katalog, otwarty, brakujace)) {
+        errno = blad;
+        return TDeskryptor();
     }
-    std::error_code blad;
-    return std::filesystem::is_directory(katalog, blad);
+    for (const auto& poziom : brakujace) {
+        if (mkdirat(otwarty.Fd(), poziom.c_str(), 0700) != 0 && errno != EEXIST)
+            return TDeskryptor();
+        otwarty = OtworzPoziom(otwarty.Fd(), poziom, false);
+        if (!otwarty.Otwarty())
+            return otwarty;
+    }
+    return otwarty;
 }
+
+bool UtworzKatalogUzytkownika(const std::string& katalog) { return OtworzKatalogUzytkownika(katalog).Otwarty(); }
 
 }  // namespace ramvel

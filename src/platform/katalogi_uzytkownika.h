@@ -6,6 +6,8 @@
 // For an installation whose program directory the user may not write.
 #include <string>
 
+#include "platform/pliki_bez_dowiazan.h"
+
 namespace ramvel {
 
 // $HOME, or the home directory of the user's passwd entry when it is unset.
@@ -16,5 +18,10 @@ std::string KatalogStanuUzytkownika();
 // Creates `katalog` and the levels above it that are missing, the new ones
 // open to the user alone; true when the directory is there afterwards.
 bool UtworzKatalogUzytkownika(const std::string& katalog);
+
+// The same, and the directory opened: the way is walked as
+// OtworzSciezkeZaufana walks it, so that root running with another user's
+// HOME never follows a link that user planted. Closed (errno set) on failure.
+TDeskryptor OtworzKatalogUzytkownika(const std::string& katalog);
 
 }  // namespace ramvel

@@ -1,14 +1,19 @@
 #include "platform/plik_ini.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/teksty_proste.h"
 
 namespace ramvel {
@@ -86,24 +91,36 @@ std::string KoniecLiniiPliku(const std::string& bajty) {
     return (lf > 0 && bajty[lf - 1] == '\r') ? "\r\n" : "\n";
 }
 
-// nullopt for a missing file; EBlad for one that exists but cannot be read.
+// Settings, baza.set and descriptions are a few kilobytes; a file far beyond
+// that (or a device in its place) is no settings file, and reading it whole
+// would only fill the memory.
+constexpr size_t kNajwiekszyPlikIni = 1024 * 1024;
+
+// nullopt for a missing file; EBlad for one that exists but cannot be read,
+// is no regular file or is larger than kNajwiekszyPlikIni.
 std::optional<std::string> WczytajPlik(const std::string& sciezka) {
-    std::FILE* plik = std::fopen(sciezka.c_str(), "rb");
-    if (!plik) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        throw EBlad("Nie można odczytać pliku " + sciezka + ": " + std::strerror(errno));
-    }
     std::string bajty;
-    char bufor[8192];
-    size_t przeczytane;
-    while ((przeczytane = std::fread(bufor, 1, sizeof bufor, plik)) > 0)
-        bajty.append(bufor, przeczytane);
-    const bool blad = std::ferror(plik);
-    std::fclose(plik);
-    if (blad)
+    const int blad = CzytajMalyPlik(sciezka, kNajwiekszyPlikIni, bajty);
+    if (blad == 0)
+        return bajty;
+    if (blad == ENOENT || blad == ENOTDIR)
+        return std::nullopt;
+    if (blad == EISDIR)
         throw EBlad("Nie można odczytać pliku " + sciezka);
-    return bajty;
+    if (blad == EINVAL)
+        throw EBlad("Plik " + sciezka + " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień.");
+    if (blad == EFBIG)
+        throw EBlad("Plik " + sciezka + " jest większy niż " + std::to_string(kNajwiekszyPlikIni / 1024 / 1024) +
+                    " MB, więc nie jest plikiem ustawień i nie został odczytany.");
+    throw EBlad("Nie można odczytać pliku " + sciezka + ": " + std::strerror(blad));
+}
+
+// Where a write of `sciezka` goes: its directory and its name.
+std::pair<std::string, std::string> KatalogINazwa(const std::string& sciezka) {
+    const size_t ukosnik = sciezka.rfind('/');
+    if (ukosnik == std::string::npos)
+        return {".", sciezka};
+    return {ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik), sciezka.substr(ukosnik + 1)};
 }
 
 }  // namespace
@@ -221,18 +238,33 @@ void TPlikIni::Zapisz(const std::string& sekcja, const std::string& klucz, const
     const std::string nowe = ZmienWartoscIni(stare, sekcja, klucz, *wartoscCp);
     if (nowe == stare)
         return;
-    // Written beside and renamed, so that a failed write leaves the old file whole.
-    const std::string tymczasowy = FSciezka + ".tmp";
-    std::ofstream plik(tymczasowy, std::ios::binary | std::ios::trunc);
-    if (!plik)
-        throw EBlad("Nie można zapisać pliku " + FSciezka + ": " + std::strerror(errno));
-    plik.write(nowe.data(), static_cast<std::streamsize>(nowe.size()));
-    plik.close();
-    if (!plik || std::rename(tymczasowy.c_str(), FSciezka.c_str()) != 0) {
-        const int blad = errno;
-        std::remove(tymczasowy.c_str());
-        throw EBlad("Nie można zapisać pliku " + FSciezka + ": " + std::strerror(blad));
+    // Written beside under a name nobody can guess and renamed, so that a
+    // failed write leaves the old file whole and no planted link is followed.
+    const auto [katalog, nazwa] = KatalogINazwa(FSciezka);
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    int blad = otwarty.Otwarty() ? 0 : errno;
+    if (blad == 0) {
+        struct stat stary{};
+        mode_t prawa = 0;
+        if (StanNazwy(otwarty.Fd(), nazwa, stary) == 0 && S_ISREG(stary.st_mode)) {
+            prawa = stary.st_mode & 0777;
+        } else {
+            prawa = umask(0);
+            umask(prawa);
+            prawa = 0666 & ~prawa;
+        }
+        blad = ZapiszPlikWKatalogu(otwarty.Fd(), nazwa, nowe, prawa);
+        if (blad == 0) {
+            // The settings of a shared program directory are rewritten by
+            // whichever member saves them last: the new file keeps the old
+            // one's group and mode, so the others may still write it.
+            const TDeskryptor nowy(openat(otwarty.Fd(), nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (nowy.Otwarty())
+                PrawaZastepujacegoPliku(nowy.Fd(), otwarty.Fd(), S_ISREG(stary.st_mode) ? &stary : nullptr);
+        }
     }
+    if (blad != 0)
+        throw EBlad("Nie można zapisać pliku " + FSciezka + ": " + std::strerror(blad));
 }
 
 }  // namespace ramvel

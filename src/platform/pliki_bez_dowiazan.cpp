@@ -5,8 +5,11 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstdint>
+
+#include "platform/prawa_instalacji.h"
 
 namespace ramvel {
 namespace {
@@ -101,6 +104,166 @@ TDeskryptor OtworzPoziomy(const std::string& katalog, const std::vector<std::str
     return biezacy;
 }
 
+TDeskryptor OtworzPoziomy(int katalog, const std::vector<std::string>& poziomy, bool utworz) {
+    TDeskryptor biezacy(fcntl(katalog, F_DUPFD_CLOEXEC, 0));
+    for (size_t i = 0; biezacy.Otwarty() && i < poziomy.size(); ++i)
+        biezacy = OtworzPoziom(biezacy.Fd(), poziomy[i], utworz);
+    return biezacy;
+}
+
+TDeskryptor OtworzKatalogWlasny(int rodzic, const std::string& nazwa) {
+    if (mkdirat(rodzic, nazwa.c_str(), 0700) != 0 && errno != EEXIST)
+        return TDeskryptor();
+    TDeskryptor katalog = OtworzPoziom(rodzic, nazwa, false);
+    struct stat stan{};
+    if (!katalog.Otwarty())
+        return katalog;
+    if (fstat(katalog.Fd(), &stan) != 0)
+        return TDeskryptor();
+    if (stan.st_uid != geteuid()) {
+        errno = EPERM;
+        return TDeskryptor();
+    }
+    return katalog;
+}
+
+// Empties the directory open as `opis`. Every entry is reached through its
+// parent's descriptor and opened without following a link, so a directory
+// swapped for a link while it is being emptied (by another user who may write
+// into it, such as the database server's) leads nowhere outside. A file needs
+// no rights of its own to be unlinked.
+void UsunZawartoscOtwartego(int opis) {
+    for (const auto& nazwa : NazwyWKataloguOtwartym(opis)) {
+        struct stat s{};
+        if (fstatat(opis, nazwa.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(s.st_mode)) {
+            unlinkat(opis, nazwa.c_str(), 0);
+            continue;
+        }
+        const int flagi = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        TDeskryptor podkatalog(openat(opis, nazwa.c_str(), flagi));
+        if (!podkatalog.Otwarty() && errno == EACCES) {
+            // Without read rights it cannot be listed; the open after the
+            // change still refuses a link.
+            fchmodat(opis, nazwa.c_str(), (s.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
+            podkatalog = TDeskryptor(openat(opis, nazwa.c_str(), flagi));
+        }
+        if (podkatalog.Otwarty()) {
+            // Without write or search rights it cannot be emptied.
+            struct stat otwarty{};
+            if (fstat(podkatalog.Fd(), &otwarty) == 0 && (otwarty.st_mode & S_IRWXU) != S_IRWXU)
+                fchmod(podkatalog.Fd(), (otwarty.st_mode & 07777) | S_IRWXU);
+            UsunZawartoscOtwartego(podkatalog.Fd());
+        }
+        unlinkat(opis, nazwa.c_str(), AT_REMOVEDIR);
+    }
+}
+
+namespace {
+
+// Whether a link named in the open directory `katalog` was put there by root
+// or by us: nobody else may write the directory, or it is sticky and the link
+// is root's or ours.
+bool DowiazanieZaufane(int katalog, const struct stat& dowiazanie) {
+    struct stat stan{};
+    if (fstat(katalog, &stan) != 0)
+        return false;
+    const auto swoj = [](uid_t uid) { return uid == 0 || uid == geteuid(); };
+    if (!swoj(stan.st_uid))
+        return false;
+    if ((stan.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return (stan.st_mode & S_ISVTX) != 0 && swoj(dowiazanie.st_uid);
+}
+
+void DopiszPoziomy(const std::string& sciezka, std::vector<std::string>& poziomy) {
+    size_t poczatek = 0;
+    while (poczatek <= sciezka.size()) {
+        size_t koniec = sciezka.find('/', poczatek);
+        if (koniec == std::string::npos)
+            koniec = sciezka.size();
+        if (koniec > poczatek)
+            poziomy.push_back(sciezka.substr(poczatek, koniec - poczatek));
+        poczatek = koniec + 1;
+    }
+}
+
+}  // namespace
+
+int OtworzSciezkeZaufana(const std::string& sciezka, TDeskryptor& istniejacy, std::vector<std::string>& brakujace) {
+    brakujace.clear();
+    if (sciezka.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    if (sciezka.empty() || sciezka.front() != '/')
+        return EINVAL;
+    // What is left to walk, the next level last, so that a link's target
+    // takes the place of the link itself.
+    std::vector<std::string> przed;
+    DopiszPoziomy(sciezka, przed);
+    std::vector<std::string> reszta(przed.rbegin(), przed.rend());
+    TDeskryptor biezacy(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!biezacy.Otwarty())
+        return errno;
+    int dowiazan = 0;
+    while (!reszta.empty()) {
+        const std::string poziom = reszta.back();
+        reszta.pop_back();
+        if (poziom == ".")
+            continue;
+        struct stat stan{};
+        const int blad = StanNazwy(biezacy.Fd(), poziom, stan);
+        if (blad == ENOENT) {
+            // The rest is created later, below what exists now.
+            brakujace.push_back(poziom);
+            for (auto it = reszta.rbegin(); it != reszta.rend(); ++it) {
+                if (*it == "..")
+                    return ENOENT;
+                if (*it != ".")
+                    brakujace.push_back(*it);
+            }
+            break;
+        }
+        if (blad != 0)
+            return blad;
+        if (S_ISLNK(stan.st_mode)) {
+            if (++dowiazan > 40)
+                return ELOOP;
+            if (!DowiazanieZaufane(biezacy.Fd(), stan))
+                return ELOOP;
+            std::string cel(PATH_MAX, '\0');
+            const ssize_t dlugosc = readlinkat(biezacy.Fd(), poziom.c_str(), cel.data(), cel.size());
+            if (dlugosc < 0)
+                return errno;
+            if (static_cast<size_t>(dlugosc) >= cel.size())
+                return ENAMETOOLONG;
+            cel.resize(static_cast<size_t>(dlugosc));
+            std::vector<std::string> poziomyCelu;
+            DopiszPoziomy(cel, poziomyCelu);
+            reszta.insert(reszta.end(), poziomyCelu.rbegin(), poziomyCelu.rend());
+            if (!cel.empty() && cel.front() == '/') {
+                biezacy = TDeskryptor(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (!biezacy.Otwarty())
+                    return errno;
+            }
+            continue;
+        }
+        if (!S_ISDIR(stan.st_mode))
+            return ENOTDIR;
+        TDeskryptor nastepny = OtworzPoziom(biezacy.Fd(), poziom, false);
+        if (!nastepny.Otwarty())
+            return errno;
+        biezacy = std::move(nastepny);
+    }
+    istniejacy = std::move(biezacy);
+    return 0;
+}
+
+TDeskryptor OtworzPoziomy(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy, bool utworz) {
+    return katalog.Otwarty >= 0 ? OtworzPoziomy(katalog.Otwarty, poziomy, utworz)
+                                : OtworzPoziomy(katalog.Sciezka, poziomy, utworz);
+}
+
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan) {
     return fstatat(katalog, nazwa.c_str(), &stan, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
@@ -140,6 +303,12 @@ int OtworzDoZapisu(int katalog, const std::string& nazwa, TDeskryptor& plik) {
         plik.Zamknij();
         return EINVAL;
     }
+    // A directory shared by a group (set-group-id, as the installation's
+    // working directories are) gets files the next member and the server
+    // may use, whatever the creator's umask; nobody else gets any right.
+    struct stat stanKatalogu{};
+    if (bladStanu == ENOENT && fstat(katalog, &stanKatalogu) == 0 && (stanKatalogu.st_mode & S_ISGID))
+        UdostepnijPlikJakKatalog(plik.Fd(), katalog);
     const int flagi = fcntl(plik.Fd(), F_GETFL);
     if (flagi >= 0)
         fcntl(plik.Fd(), F_SETFL, flagi & ~O_NONBLOCK);
@@ -216,6 +385,63 @@ int TNowyPlik::ZastapCel() {
     FNazwaRobocza.clear();
     FPlik.Zamknij();
     return 0;
+}
+
+int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa) {
+    TNowyPlik plik;
+    if (const int blad = plik.Utworz(katalog, nazwa))
+        return blad;
+    for (size_t zapisane = 0; zapisane < tresc.size();) {
+        const ssize_t n = write(plik.Fd(), tresc.data() + zapisane, tresc.size() - zapisane);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        zapisane += static_cast<size_t>(n);
+    }
+    if (fchmod(plik.Fd(), prawa) != 0 || fsync(plik.Fd()) != 0)
+        return errno;
+    return plik.ZastapCel();
+}
+
+namespace {
+
+int CzytajOtwarty(TDeskryptor plik, size_t limit, std::string& tresc) {
+    if (!plik.Otwarty())
+        return errno;
+    struct stat stan{};
+    if (fstat(plik.Fd(), &stan) != 0)
+        return errno;
+    if (!S_ISREG(stan.st_mode))
+        return S_ISDIR(stan.st_mode) ? EISDIR : EINVAL;
+    if (static_cast<uint64_t>(stan.st_size) > limit)
+        return EFBIG;
+    // One byte more than allowed tells a file that grew since.
+    if (!CzytajPoczatek(plik.Fd(), limit + 1, tresc))
+        return errno;
+    if (tresc.size() > limit) {
+        tresc.clear();
+        return EFBIG;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CzytajMalyPlik(const std::string& sciezka, size_t limit, std::string& tresc) {
+    tresc.clear();
+    if (sciezka.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    // O_NONBLOCK: a FIFO must not stall the open.
+    return CzytajOtwarty(TDeskryptor(open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), limit, tresc);
+}
+
+int CzytajMalyPlik(int katalog, const std::string& nazwa, size_t limit, std::string& tresc) {
+    tresc.clear();
+    TDeskryptor plik(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!plik.Otwarty() && errno == ELOOP)
+        return ELOOP;
+    return CzytajOtwarty(std::move(plik), limit, tresc);
 }
 
 void UsunPozostawioneKopie(int katalog, const std::string& nazwaCelu) {

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ramvel {
@@ -33,6 +34,23 @@ private:
     int FFd;
 };
 
+// A directory files are written into: its path, which names it in messages
+// and reports, and, when the caller holds it open, the descriptor every write
+// goes through (not owned), so that its name may be swapped meanwhile to no
+// effect. Without one the path is opened, following links on it.
+struct TKatalogDocelowy {
+    TKatalogDocelowy(std::string sciezka, int otwarty = -1) : Sciezka(std::move(sciezka)), Otwarty(otwarty) {}
+    TKatalogDocelowy(const char* sciezka) : Sciezka(sciezka) {}
+    bool empty() const { return Sciezka.empty() && Otwarty < 0; }
+
+    std::string Sciezka;
+    int Otwarty = -1;
+};
+
+// `katalog` opened (its descriptor duplicated when it holds one), then each of
+// `poziomy` as OtworzPoziom does.
+TDeskryptor OtworzPoziomy(const TKatalogDocelowy& katalog, const std::vector<std::string>& poziomy, bool utworz);
+
 // Up to `ile` bytes from the start of the open file `plik`, fewer at its end;
 // false (errno set) when a read fails.
 bool CzytajPoczatek(int plik, size_t ile, std::string& bajty);
@@ -48,11 +66,35 @@ TDeskryptor OtworzPoziom(int rodzic, const std::string& nazwa, bool utworz);
 // `katalog`, then each of `poziomy` below it as OtworzPoziom does.
 TDeskryptor OtworzPoziomy(const std::string& katalog, const std::vector<std::string>& poziomy, bool utworz);
 
+// `poziomy` below the open directory `katalog`, each as OtworzPoziom opens it;
+// with none, a descriptor of `katalog` itself.
+TDeskryptor OtworzPoziomy(int katalog, const std::vector<std::string>& poziomy, bool utworz);
+
+// A working directory `nazwa` inside `rodzic` that no other user controls:
+// created (mode 0700) when missing, opened without following a link, and
+// refused with EPERM when another user owns it (ENOTDIR, ELOOP as above).
+TDeskryptor OtworzKatalogWlasny(int rodzic, const std::string& nazwa);
+
+// Deletes everything inside the open directory `katalog`, descending into
+// subdirectories by descriptor and never through a link; what cannot be
+// deleted stays.
+void UsunZawartoscOtwartego(int katalog);
+
+// The directory `sciezka` (absolute, at most PATH_MAX bytes, else
+// ENAMETOOLONG), reached level by level from "/". A symbolic link on the way
+// is followed only where nobody but root or this user could have put it (its
+// directory writable by no one else, or sticky and the link theirs); any
+// other is refused with ELOOP. The deepest level that exists is opened into
+// `istniejacy`; the levels missing below it, uncreated, go to `brakujace`.
+int OtworzSciezkeZaufana(const std::string& sciezka, TDeskryptor& istniejacy, std::vector<std::string>& brakujace);
+
 // What stands at `nazwa` in `katalog`, the link itself when it is one: 0 with
 // `stan` filled, or the errno (ENOENT when nothing).
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan);
 
-// Creates `nazwa` in `katalog` (mode 0666 less the umask) or empties the
+// Creates `nazwa` in `katalog` (mode 0666 less the umask; in a set-group-id
+// directory the directory's group and the group's rights, nothing for others:
+// platform/prawa_instalacji.h) or empties the
 // regular file there, never through a link (ELOOP). A read-only file gets its
 // owner's write right back first, on the file itself. Anything but a regular
 // file is refused (EINVAL).
@@ -92,6 +134,19 @@ private:
     std::string FNazwaRobocza;
     TDeskryptor FPlik;
 };
+
+// `tresc` as the whole file `nazwa` of `katalog`, or nothing changed: a
+// TNowyPlik given `prawa`, flushed, then renamed onto the name (a link there
+// is replaced, never followed). 0 or the errno.
+int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa);
+
+// A settings or description file read whole, bounded: only a regular file (a
+// device, FIFO or directory is refused with EINVAL, even behind a link the
+// owner made) of at most `limit` bytes (EFBIG). 0 or the errno; ENOENT when
+// nothing is there.
+int CzytajMalyPlik(const std::string& sciezka, size_t limit, std::string& tresc);
+// The same for `nazwa` in `katalog`, where a link is refused (ELOOP).
+int CzytajMalyPlik(int katalog, const std::string& nazwa, size_t limit, std::string& tresc);
 
 // Deletes the working files "<nazwaCelu>.ramvel-kopia…" a killed run left in
 // `katalog`, so that none is ever taken for a database.

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/bledy.h"
 #include "platform/katalogi_uzytkownika.h"
+#include "platform/pliki_bez_dowiazan.h"
 #include "platform/teksty_proste.h"
 
 namespace ramvel {
@@ -46,9 +46,12 @@ std::string Bezwzgledna(const std::string& sciezka) {
 
 // The directory a setting file names, or '' when it names none.
 std::string KatalogZUstawienia(const std::string& plik) {
-    std::ifstream wejscie(plik);
-    std::string linia;
-    while (std::getline(wejscie, linia)) {
+    // A line naming a directory: a file of more than a few kilobytes, or no
+    // regular file at all, names none.
+    std::string tresc;
+    if (CzytajMalyPlik(plik, 64 * 1024, tresc) != 0)
+        return {};
+    for (const auto& linia : Linie(tresc, TKoniecLinii::LF)) {
         const std::string katalog = Przytnij(linia, kSpacjeTabulatoryIKonceLinii);
         if (katalog.empty() || katalog.front() == '#')
             continue;
@@ -123,19 +126,13 @@ std::string PlikKataloguUzytkownika() { return KatalogKonfiguracjiUzytkownika() 
 
 void ZapamietajKatalogProgramu(const std::string& katalog) {
     const std::string plik = PlikKataloguUzytkownika();
-    const std::string tymczasowy = plik + ".tmp";
-    bool zapisany = UtworzKatalogUzytkownika(KatalogKonfiguracjiUzytkownika());
-    if (zapisany) {
-        std::ofstream wyjscie(tymczasowy, std::ios::trunc);
-        wyjscie << "# Katalog programu Morvanta PRO dla programu ramvel\n" << katalog << "\n";
-        wyjscie.close();
-        zapisany = wyjscie && std::rename(tymczasowy.c_str(), plik.c_str()) == 0;
-    }
-    if (!zapisany) {
-        const std::string opis = OpisOstatniegoBledu();
-        std::remove(tymczasowy.c_str());
-        throw EBlad("Nie można zapamiętać katalogu programu w pliku " + plik + ": " + opis);
-    }
+    // Under a name nobody can guess and renamed, in the directory opened
+    // once: a link planted at a fixed name is never written through.
+    const TDeskryptor otwarty = OtworzKatalogUzytkownika(KatalogKonfiguracjiUzytkownika());
+    const std::string tresc = "# Katalog programu Morvanta PRO dla programu ramvel\n" + katalog + "\n";
+    const int blad = otwarty.Otwarty() ? ZapiszPlikWKatalogu(otwarty.Fd(), "katalog", tresc, 0644) : errno;
+    if (blad != 0)
+        throw EBlad("Nie można zapamiętać katalogu programu w pliku " + plik + ": " + OpisBleduSystemu(blad));
 }
 
 bool KatalogProgramuDoZapisu() { return KatalogDoZapisu(KatalogProgramu()); }

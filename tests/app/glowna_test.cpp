@@ -6,6 +6,7 @@
 #include "app/obsluga.h"
 #include "app/zachowane_bazy.h"
 #include "platform/bledy.h"
+#include "platform/srodowisko.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
 
@@ -66,6 +67,41 @@ TEST_F(GlownaTest, BezPlikuUstawienZapisujeTylkoToCoTrzeba) {
     }
     EXPECT_EQ(testy::CzytajPlik(Ini()),
               "[USTAWIENIA]\r\nRodzOdtwarz=2\r\nPathInnaLokal=/kopie\r\nPathInneMiejsce=/cel\r\n");
+}
+
+// Paths inside the program directory are kept relative to it, so that a copy
+// of the installation (its ramvel.ini with it) names the copy's directories;
+// others stay as typed.
+TEST_F(GlownaTest, SciezkiWKataloguProgramuWzgledne) {
+    const std::string program = FKatalog / "program";
+    const std::string kopia = FKatalog / "kopia";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(kopia);
+    const std::string poprzedni = KatalogProgramu();
+    UstawKatalogProgramu(program);
+    {
+        TGlowna glowna(FWidok, Ini());
+        glowna.rgRodzKopiiClick(2);
+        glowna.Forma().PathInnaLok = program + "/Kopia/Arch01";
+        glowna.rpRozpakWInneClick();
+        glowna.Forma().PathRozpakuj = program + "/Odtworzone";
+    }
+    EXPECT_EQ(testy::CzytajPlik(Ini()),
+              "[USTAWIENIA]\r\nPathInnaLokal=Kopia/Arch01\r\nPathInneMiejsce=Odtworzone\r\nRodzOdtwarz=2\r\n");
+    // The same settings in a copy name the copy.
+    UstawKatalogProgramu(kopia);
+    {
+        TGlowna glowna(FWidok, Ini());
+        EXPECT_EQ(glowna.Forma().PathInnaLok, kopia + "/Kopia/Arch01");
+        EXPECT_EQ(glowna.Forma().PathRozpakuj, kopia + "/Odtworzone");
+        // Outside the program directory, or only beginning with its name: as typed.
+        glowna.Forma().PathInnaLok = kopia + "-inna/Kopia";
+        glowna.rpRozpakWInneClick();
+        glowna.Forma().PathRozpakuj = "/srv/odtworzone";
+    }
+    UstawKatalogProgramu(poprzedni);
+    EXPECT_EQ(testy::CzytajPlik(Ini()), "[USTAWIENIA]\r\nPathInnaLokal=" + kopia +
+                                            "-inna/Kopia\r\nPathInneMiejsce=/srv/odtworzone\r\nRodzOdtwarz=2\r\n");
 }
 
 TEST_F(GlownaTest, IleZachowanychWersjiZUstawien) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/rejestracja.h"
+#include "app/serwer_przed_praca.h"
 #include "db/kv_database.h"
 #include "db/test_polaczenia.h"
 #include "db/kv_query.h"
@@ -189,7 +190,7 @@ TEST_F(Rejestracja, BrakBazySystemowejToKomunikatyIPrzerwanie) {
     test.CzytajUstawienia();
     ASSERT_FALSE(test.Testuj(false));
     FSkrypt.Blad("Błąd podczas łączenia z bazą danych.\r" + test.OstatniBlad)
-        .Info("W celu konfiguracji połączenia z bazą danych uruchom program \"Norvik\"");
+        .Info(CoSprawdzicWPolaczeniu());
     EXPECT_THROW(ZarejestrujFirme("FIRMA2", "Druga"), EPrzerwanie);
 }
 

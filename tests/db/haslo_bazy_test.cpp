@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "db/uzytkownik_bazy.h"
 #include "platform/bledy.h"
@@ -50,21 +51,36 @@ TEST(HasloBazy, OdrzucaPlikCzytelnyDlaInnychIZlaPostac) {
     TKatalogTymczasowy katalog;
     TZmiennaSrodowiska zmienna(kZmiennaHaslaBazy, nullptr);
     const std::string plik = katalog / "haslo_bazy";
+    struct stat stanKatalogu {};
+    ASSERT_EQ(stat(katalog.Sciezka().c_str(), &stanKatalogu), 0);
+    // A group other than the directory's (the installation's): root may give it.
+    const gid_t obca = stanKatalogu.st_gid == 65534 ? 65533 : 65534;
     const struct {
         const char* Tresc;
         mode_t Prawa;
-        const char* Fragment;
+        bool GrupaObca;
+        const char* Fragment;  // '' when the password is read
     } przypadki[] = {
-        {"0A1B2C3D4E\n", 0640, "mogą czytać lub zmieniać inni użytkownicy"},
-        {"0A1B2C3D4E\n", 0604, "mogą czytać lub zmieniać inni użytkownicy"},
-        {"0a1b2c3d4e\n", 0600, "nie zawiera hasła bazy danych"},
-        {"0A1B2C3D4\n", 0600, "nie zawiera hasła bazy danych"},
-        {"0A1B2C3D4E0\n", 0600, "nie zawiera hasła bazy danych"},
-        {"", 0600, "nie zawiera hasła bazy danych"},
+        // The installation's group may read it: every member restores.
+        {"0A1B2C3D4E\n", 0640, false, ""},
+        {"0A1B2C3D4E\n", 0640, true, "mogą czytać lub zmieniać inni użytkownicy"},
+        {"0A1B2C3D4E\n", 0660, false, "mogą czytać lub zmieniać inni użytkownicy"},
+        {"0A1B2C3D4E\n", 0604, false, "mogą czytać lub zmieniać inni użytkownicy"},
+        {"0a1b2c3d4e\n", 0600, false, "nie zawiera hasła bazy danych"},
+        {"0A1B2C3D4\n", 0600, false, "nie zawiera hasła bazy danych"},
+        {"0A1B2C3D4E0\n", 0600, false, "nie zawiera hasła bazy danych"},
+        {"", 0600, false, "nie zawiera hasła bazy danych"},
     };
     for (const auto& p : przypadki) {
+        if (p.GrupaObca && geteuid() != 0)
+            continue;  // only root gives a file a group it is not in
         ZapiszPlik(plik, p.Tresc);
+        ASSERT_EQ(chown(plik.c_str(), static_cast<uid_t>(-1), p.GrupaObca ? obca : stanKatalogu.st_gid), 0);
         chmod(plik.c_str(), p.Prawa);
+        if (!*p.Fragment) {
+            EXPECT_EQ(HasloBazy(katalog.Sciezka()), "0A1B2C3D4E") << std::oct << p.Prawa;
+            continue;
+        }
         const std::string blad = Blad(katalog.Sciezka());
         EXPECT_THAT(blad, HasSubstr(p.Fragment)) << p.Tresc << " " << std::oct << p.Prawa;
         // The password itself is never part of a message.

@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace ramvel::testy {
 namespace {
 
-const char* const kBazaUzytkownikow = "/var/lib/firebird/3.0/system/security3.fdb";
 
 // Only root can hand a file over; for anyone else it is opened to all, which
 // is enough for the tests that never start this installation's server.
@@ -51,13 +50,22 @@ bool ProcesZyje(pid_t pid) {
 }  // namespace
 
 std::string KatalogFirebirdaDebiana() {
+    const auto katalog = KatalogSerweraDebiana();
+    if (!katalog)
+        throw std::runtime_error("brak serwera Firebird z Debiana");
+    return *katalog;
+}
+
+std::string BazaUzytkownikowDebiana() {
+    const std::string wersja = fs::path(KatalogFirebirdaDebiana()).filename().string();
     glob_t znalezione{};
     std::string wynik;
-    if (glob("/usr/lib/*/firebird/3.0/firebird.conf", 0, nullptr, &znalezione) == 0 && znalezione.gl_pathc > 0)
-        wynik = fs::path(znalezione.gl_pathv[0]).parent_path().string();
+    const std::string wzor = "/var/lib/firebird/" + wersja + "/system/security*.fdb";
+    if (glob(wzor.c_str(), 0, nullptr, &znalezione) == 0 && znalezione.gl_pathc > 0)
+        wynik = znalezione.gl_pathv[0];
     globfree(&znalezione);
     if (wynik.empty())
-        throw std::runtime_error("brak instalacji Firebirda 3.0 z Debiana");
+        throw std::runtime_error("brak bazy użytkowników " + wzor);
     return wynik;
 }
 
@@ -91,13 +99,23 @@ TInstalacjaTestowa::TInstalacjaTestowa() {
     fs::create_directory(FKatalog + "/intl");
     for (const char* nazwa : {"libfbintl.so", "fbintl.conf"})
         fs::copy_file(debian + "/intl/" + nazwa, FKatalog + "/intl/" + nazwa);
+    // The server program itself: Debian's launcher scripts would give it
+    // Debian's root instead of this one.
+    fs::create_directory(FKatalog + "/bin");
+    fs::create_symlink(ProgramSerwera(debian), FKatalog + "/bin/firebird");
+    const std::string bazaUzytkownikow = BazaUzytkownikowDebiana();
+    const std::string kopiaBazy = FKatalog + "/" + fs::path(bazaUzytkownikow).filename().string();
+    // Debian's settings first (Debian 13's 3.0 names its engine there: the
+    // client library's defaults are 4.0's), then this installation's, which
+    // win as the later ones.
     ZapiszPlik(FKatalog + "/firebird.conf",
-               "# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
-                   "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " + FKatalog + "/security3.fdb\n");
-    ZapiszPlik(FKatalog + "/databases.conf", "security.db = " + FKatalog + "/security3.fdb\n");
-    fs::copy_file(kBazaUzytkownikow, FKatalog + "/security3.fdb");
-    fs::permissions(FKatalog + "/security3.fdb", fs::perms(0660));
-    DajFirebirdowi(FKatalog + "/security3.fdb");
+               KonfiguracjaZDolaczonymi(CzytajCaly(debian + "/firebird.conf"), debian) +
+                   "\n# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
+                   "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " + kopiaBazy + "\n");
+    ZapiszPlik(FKatalog + "/databases.conf", "security.db = " + kopiaBazy + "\n");
+    fs::copy_file(bazaUzytkownikow, kopiaBazy);
+    fs::permissions(kopiaBazy, fs::perms(0660));
+    DajFirebirdowi(kopiaBazy);
     fs::create_directory(FKatalog + "/lock");
     fs::permissions(FKatalog + "/lock", fs::perms(0770));
     DajFirebirdowi(FKatalog + "/lock");
@@ -152,5 +170,25 @@ void TInstalacjaTestowa::ZatrzymajSerwer() const {
     }
     CzekajNa([&] { return !PrzyjmujePolaczenia(FPort, 200); }, 5000);
 }
+
+namespace {
+TInstalacjaTestowa* GBiezaca = nullptr;
+}  // namespace
+
+void TSrodowiskoInstalacji::SetUp() {
+    if (geteuid() != 0)
+        return;
+    FInstalacja = std::make_unique<TInstalacjaTestowa>();
+    GBiezaca = FInstalacja.get();
+    setenv("FIREBIRD", FInstalacja->Katalog().c_str(), 1);
+    setenv("FIREBIRD_LOCK", (FInstalacja->Katalog() + "/lock").c_str(), 1);
+}
+
+void TSrodowiskoInstalacji::TearDown() {
+    GBiezaca = nullptr;
+    FInstalacja.reset();
+}
+
+TInstalacjaTestowa* TSrodowiskoInstalacji::Biezaca() { return GBiezaca; }
 
 }  // namespace ramvel::testy

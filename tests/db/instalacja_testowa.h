@@ -4,9 +4,11 @@
 // firebird.conf names a free port on 127.0.0.1, with its own copy of the user
 // database and its own lock directory, and the rest linked to Debian's
 // installation. The server of the machine (port 3050) is never touched.
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,20 @@ public:
 private:
     std::string FKatalog;
     uint16_t FPort = 0;
+};
+
+// For a test program whose whole process uses a test installation: set up (by
+// root only) before the first test, FIREBIRD naming its root before the client
+// library is first used, so that a local attach goes to its port, where
+// nothing runs until a test starts it. Biezaca() is nullptr when there is none.
+class TSrodowiskoInstalacji : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    static TInstalacjaTestowa* Biezaca();
+
+private:
+    std::unique_ptr<TInstalacjaTestowa> FInstalacja;
 };
 
 // Waits up to `limitMs` for `warunek` to hold, checking every 50 ms.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "db/lokalizacja_bazy.h"
 #include "platform/bledy.h"
 #include "platform/srodowisko.h"
@@ -117,6 +119,36 @@ TEST_F(LokalizacjaBazy, KluczeBezWzgleduNaWielkoscLiterIPolskieZnaki) {
     EXPECT_FALSE(plik.Zdalna);
     EXPECT_EQ(plik.KatalogBazy, "/dane/księgowość");
     EXPECT_EQ(plik.RozszerzenieBazy, ".fdb");
+}
+
+// A DATABASE_DIR (or any directory of baza.set) longer than a path can be,
+// and a baza.set far larger than settings are: told at once, never walked.
+TEST_F(LokalizacjaBazy, ZaDlugiKatalogOdrzuconyOdRazu) {
+    struct {
+        const char* Opis;
+        std::string Linia;
+        std::string Komunikat;
+    } const przypadki[] = {
+        {"katalog bazy", "DATABASE_DIR=/" + std::string(8000, 'a') + "\r\n",
+         "Katalog w pliku " + (FProgram / "baza.set") + " jest za długi. Ścieżka \"/" + std::string(59, 'a') +
+             "…\" ma 8001 bajtów, a system przyjmuje najwyżej 4095."},
+        {"katalog wspólny", "SHARED_DIR=" + std::string(4096, '/') + "\r\n",
+         "Katalog w pliku " + (FProgram / "baza.set") + " jest za długi. Ścieżka \"" + std::string(60, '/') +
+             "…\" ma 4096 bajtów, a system przyjmuje najwyżej 4095."},
+        {"plik 2 MB", "DATABASE_DIR=/" + std::string(2 * 1024 * 1024, 'a') + "\r\n",
+         "Plik " + (FProgram / "baza.set") +
+             " jest większy niż 1 MB, więc nie jest plikiem ustawień i nie został odczytany."},
+    };
+    for (const auto& p : przypadki) {
+        ZapiszPlik(FProgram / "baza.set", "[MAIN]\r\n" + p.Linia);
+        TSkrypt skrypt;
+        skrypt.Blad("Błąd czytania ustawień dostępu do bazy danych.\r" + p.Komunikat);
+        TLokalizacjaBazyFile plik("");
+        const auto poczatek = std::chrono::steady_clock::now();
+        EXPECT_THROW(plik.Czytaj(), EPrzerwanie) << p.Opis;
+        EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(1)) << p.Opis;
+        EXPECT_THAT(skrypt.Bledy(), testing::IsEmpty()) << p.Opis;
+    }
 }
 
 TEST_F(LokalizacjaBazy, BladCzytaniaToKomunikatICichePrzerwanie) {

@@ -10,6 +10,7 @@
 
 #include "db/blad_firebird.h"
 #include "db/bufory_odtwarzania.h"
+#include "db/format_kopii.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
 #include "db/kv_query.h"
@@ -280,6 +281,44 @@ TEST_F(Odtwarzanie, BrakKopiiToBladSerwera) {
         EXPECT_THAT(blad.what(), HasSubstr(FKatalog / "BRAK.gbk"));
     }
     EXPECT_FALSE(PlikIstnieje(FKatalog / "BRAK.gdb"));
+}
+
+// A backup gbak of a newer server wrote (its format number above what this
+// server reads; made here from a real backup by raising that number, which
+// the server itself then refuses as such) is refused before the restore
+// starts, naming both versions and what to install, and the database it
+// would have replaced stays as it was.
+TEST_F(Odtwarzanie, KopiaNowszegoSerweraNieZmieniaNiczego) {
+    KopiaFirmy(kTabeleFirmy);
+    Odtworz();
+    const std::string przed = testy::CzytajPlik(FKatalog / "FIRMA.gdb");
+
+    std::string wersja, implementacja;
+    PobierzWersjeSerwera(wersja, implementacja);
+    const auto najnowszy = NajnowszyFormatSerwera(wersja);
+    ASSERT_TRUE(najnowszy) << wersja;
+    std::string kopia = testy::CzytajPlik(FKatalog / "FIRMA.gbk");
+    ASSERT_EQ(FormatKopii(kopia), najnowszy) << "gbak tego serwera pisze kopie w jego najnowszym formacie";
+    kopia[3] = static_cast<char>(*najnowszy + 1);
+    ASSERT_EQ(FormatKopii(kopia), *najnowszy + 1);
+    testy::ZapiszPlik(FKatalog / "FIRMA.gbk", kopia);
+
+    const auto serwer = testy::UruchomNarzedzie({"fbsvcmgr", "localhost:service_mgr", "action_restore", "bkp_file",
+                                                 FKatalog / "FIRMA.gbk", "dbname", FKatalog / "INNA.gdb"});
+    EXPECT_NE(serwer.Kod, 0);
+    EXPECT_THAT(serwer.Wyjscie, HasSubstr("backup version")) << "serwer nie odrzuca tej kopii jako nowszej";
+
+    try {
+        Odtworz();
+        FAIL() << "brak błędu";
+    } catch (const EBladFirebird& blad) {
+        FAIL() << "odtwarzanie zaczęło się, serwer zgłosił: " << blad.what();
+    } catch (const EBlad& blad) {
+        EXPECT_EQ(std::string(blad.what()),
+                  KomunikatZaNowejKopii(FKatalog / "FIRMA.gbk", *najnowszy + 1, wersja, *najnowszy));
+        EXPECT_THAT(blad.what(), HasSubstr("Nic nie zostało zmienione."));
+    }
+    EXPECT_EQ(testy::CzytajPlik(FKatalog / "FIRMA.gdb"), przed);
 }
 
 TEST_F(Odtwarzanie, KatalogBazyBezPrawaZapisuSerwera) {

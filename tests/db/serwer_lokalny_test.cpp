@@ -57,13 +57,44 @@ TEST(PortZKonfiguracji, OstatniaNiezakomentowanaWartoscWygrywa) {
         EXPECT_EQ(PortZKonfiguracji(p.Tresc), p.Port) << p.Tresc;
 }
 
+TEST(PortSerwera, ZPlikuDolaczonegoWMiejscuDolaczenia) {
+    testy::TKatalogTymczasowy katalog;
+    testy::ZapiszPlik(katalog / "service-port.conf", "RemoteServicePort = 3051\n");
+    testy::ZapiszPlik(katalog / "inny.conf", "RemoteServicePort = 3071\n");
+    struct {
+        std::string Konfiguracja;
+        uint16_t Port;
+    } const przypadki[] = {
+        {"#RemoteServicePort = 3050\ninclude service-port.conf\n", 3051},
+        {"include service-port.conf\nRemoteServicePort = 3060\n", 3060},
+        {"RemoteServicePort = 3060\ninclude service-port.conf\n", 3051},
+        {"include " + katalog / "inny.conf" + "  # komentarz\n", 3071},
+        {"#include service-port.conf\n", 3050},
+        {"include brak.conf\n", 3050},
+        {"includes service-port.conf\n", 3050},
+        {"include   \nRemoteServicePort = 3062\n", 3062},
+    };
+    for (const auto& p : przypadki) {
+        testy::ZapiszPlik(katalog / "firebird.conf", p.Konfiguracja);
+        EXPECT_EQ(PortSerwera(katalog.Sciezka()), p.Port) << p.Konfiguracja;
+    }
+}
+
 TEST_F(SerwerLokalnyTest, BezUstawienKatalogiemJestInstalacjaDebiana) {
     testy::CzekajNaSerwer();
     RAMVEL_WYMAGAJ_SERWERA();
     std::string katalog;
     ASSERT_TRUE(KatalogSerwera(katalog));
     EXPECT_EQ(katalog, testy::KatalogFirebirdaDebiana());
-    EXPECT_EQ(ProgramSerwera(katalog), "/usr/sbin/firebird");
+    // The server itself, not Debian 13's launcher script, which would hand
+    // it Debian's root whatever FIREBIRD said.
+    const std::string program = ProgramSerwera(katalog);
+    EXPECT_EQ(testy::CzytajPlik(program).substr(0, 4), "\x7f" "ELF") << program;
+    const std::string wersja = std::filesystem::path(katalog).filename().string();
+    if (std::filesystem::exists("/usr/lib/firebird/" + wersja + "/bin/firebird"))
+        EXPECT_EQ(program, "/usr/lib/firebird/" + wersja + "/bin/firebird");
+    else
+        EXPECT_EQ(program, "/usr/sbin/firebird");
     EXPECT_TRUE(SerwerUruchomiony());
 }
 
@@ -81,15 +112,19 @@ TEST_F(SerwerLokalnyTest, KatalogBezKonfiguracjiToBrakSerwera) {
 }
 
 TEST_F(SerwerLokalnyTest, WlasnyProgramInstalacjiMaPierwszenstwo) {
-    testy::TInstalacjaTestowa instalacja;
-    instalacja.WpiszDoUstawien(FProgram.Sciezka());
+    testy::TKatalogTymczasowy instalacja;
+    testy::ZapiszPlik(instalacja / "firebird.conf", "");
+    testy::ZapiszPlik(FProgram / "ramvel.ini", "[FIREBIRD]\r\nKATALOG=" + instalacja.Sciezka() + "\r\n");
     std::string katalog;
     ASSERT_TRUE(KatalogSerwera(katalog));
-    EXPECT_EQ(katalog, instalacja.Katalog());
+    EXPECT_EQ(katalog, instalacja.Sciezka());
     EXPECT_EQ(ProgramSerwera(katalog), "/usr/sbin/firebird");
     std::filesystem::create_directory(katalog + "/bin");
     testy::ZapiszPlik(katalog + "/bin/firebird", "");
     EXPECT_EQ(ProgramSerwera(katalog), katalog + "/bin/firebird");
+    // A launcher script there chooses a root of its own: not this one's program.
+    testy::ZapiszPlik(katalog + "/bin/firebird", "#!/bin/sh\nexec /usr/sbin/firebird \"$@\"\n");
+    EXPECT_EQ(ProgramSerwera(katalog), "/usr/sbin/firebird");
 }
 
 TEST_F(SerwerLokalnyTest, ProgramKtoregoNieMoznaUruchomic) {
@@ -97,7 +132,8 @@ TEST_F(SerwerLokalnyTest, ProgramKtoregoNieMoznaUruchomic) {
         GTEST_SKIP() << "the server is started as user firebird only by root";
     testy::TInstalacjaTestowa instalacja;
     instalacja.WpiszDoUstawien(FProgram.Sciezka());
-    std::filesystem::create_directory(instalacja.Katalog() + "/bin");
+    // In place of the link to the server program, not through it.
+    std::filesystem::remove(instalacja.Katalog() + "/bin/firebird");
     testy::ZapiszPlik(instalacja.Katalog() + "/bin/firebird", "nie program\n");
     chmod((instalacja.Katalog() + "/bin/firebird").c_str(), 0644);
     FSkrypt.Blad(kBladStartu);

@@ -1,15 +1,18 @@
 #include "serwer_testowy.h"
 
 #include <arpa/inet.h>
+#include <glob.h>
 #include <ibase.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "db/kv_database.h"
 #include "db/kv_query.h"
@@ -87,16 +90,37 @@ void Wykonaj(isc_db_handle* baza, const std::vector<std::string>& polecenia, int
 
 }  // namespace
 
+std::string PlikHaslaSerwera() {
+    glob_t znalezione{};
+    std::string wynik;
+    std::pair<int, int> najnowsza{-1, -1};
+    if (glob("/etc/firebird/*/SYSKVR.password", 0, nullptr, &znalezione) == 0)
+        for (size_t i = 0; i < znalezione.gl_pathc; ++i) {
+            const std::string plik = znalezione.gl_pathv[i];
+            int glowna = 0, poboczna = 0;
+            if (std::sscanf(plik.c_str(), "/etc/firebird/%d.%d/", &glowna, &poboczna) == 2 &&
+                std::make_pair(glowna, poboczna) > najnowsza) {
+                najnowsza = {glowna, poboczna};
+                wynik = plik;
+            }
+        }
+    globfree(&znalezione);
+    return wynik;
+}
+
 std::string PowodBrakuSerwera() {
     if (!PortPrzyjmuje(3050))
         return "nic nie przyjmuje połączeń na 127.0.0.1:3050";
     const char* zmienna = std::getenv(kZmiennaHaslaBazy);
     if (zmienna && *zmienna)
         return {};
-    std::ifstream plik(kPlikHaslaSerwera);
+    const std::string sciezka = PlikHaslaSerwera();
+    if (sciezka.empty())
+        return "brak /etc/firebird/<wersja>/SYSKVR.password (bash scripts/firebird.sh)";
+    std::ifstream plik(sciezka);
     std::string haslo;
     if (!plik || !std::getline(plik, haslo) || haslo.empty())
-        return std::string("nie można odczytać ") + kPlikHaslaSerwera;
+        return "nie można odczytać " + sciezka;
     setenv(kZmiennaHaslaBazy, haslo.c_str(), 1);
     return {};
 }

@@ -15,8 +15,10 @@ class TkvDatabase;
 
 namespace ramvel::testy {
 
-// Where scripts/firebird.sh keeps the password (root-only).
-inline constexpr const char* kPlikHaslaSerwera = "/etc/firebird/3.0/SYSKVR.password";
+// Where scripts/firebird.sh keeps the password (root-only): beside the
+// configuration of the server it runs, /etc/firebird/<version>/, the newest
+// version's when there are several; '' when there is none.
+std::string PlikHaslaSerwera();
 
 // '' when the server answers on 127.0.0.1:3050 and the password is known
 // (RAMVEL_HASLO_BAZY, or the file above, which then sets RAMVEL_HASLO_BAZY);

@@ -28,45 +28,26 @@ using testing::IsEmpty;
 
 const char* const kPytanie = "Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?";
 
-testy::TInstalacjaTestowa* Instalacja = nullptr;
-
-class TSrodowiskoInstalacji : public testing::Environment {
-public:
-    void SetUp() override {
-        if (geteuid() != 0)
-            return;
-        FInstalacja = std::make_unique<testy::TInstalacjaTestowa>();
-        Instalacja = FInstalacja.get();
-        setenv("FIREBIRD", FInstalacja->Katalog().c_str(), 1);
-        setenv("FIREBIRD_LOCK", (FInstalacja->Katalog() + "/lock").c_str(), 1);
-    }
-    void TearDown() override {
-        Instalacja = nullptr;
-        FInstalacja.reset();
-    }
-
-private:
-    std::unique_ptr<testy::TInstalacjaTestowa> FInstalacja;
-};
+testy::TInstalacjaTestowa* Instalacja() { return testy::TSrodowiskoInstalacji::Biezaca(); }
 
 [[maybe_unused]] testing::Environment* const kSrodowisko =
-    testing::AddGlobalTestEnvironment(new TSrodowiskoInstalacji);
+    testing::AddGlobalTestEnvironment(new testy::TSrodowiskoInstalacji);
 
 class SerwerZatrzymany : public testing::Test {
 protected:
     void SetUp() override {
-        if (!Instalacja)
+        if (!Instalacja())
             GTEST_SKIP() << "a test installation is set up and started only by root";
         // The password; the server itself is this process's own installation.
         RAMVEL_WYMAGAJ_SERWERA();
         FProgram = std::make_unique<testy::TProgramTestowy>(FKatalog.Sciezka());
-        Instalacja->WpiszDoUstawien(FProgram->Sciezka());
+        Instalacja()->WpiszDoUstawien(FProgram->Sciezka());
         ASSERT_FALSE(SerwerUruchomiony());
     }
     void TearDown() override {
         EXPECT_THAT(FSkrypt.Bledy(), IsEmpty());
-        if (Instalacja)
-            Instalacja->ZatrzymajSerwer();
+        if (Instalacja())
+            Instalacja()->ZatrzymajSerwer();
     }
 
     testy::TKatalogSerwera FKatalog;
@@ -112,7 +93,7 @@ TEST_F(SerwerZatrzymany, UruchomionySerwerNieDostajeHasla) {
     ASSERT_TRUE(UruchomSerwer());
     std::optional<pid_t> pid;
     for (int i = 0; i < 100 && !pid; ++i) {
-        pid = Instalacja->PidSerwera();
+        pid = Instalacja()->PidSerwera();
         if (!pid)
             usleep(50000);
     }
@@ -138,13 +119,15 @@ TEST(SrodowiskoPotomka, BezHasel) {
                                  "RAMVEL_HASLO_BAZY_X=nie hasło",
                                  "FIREBIRD=/inny",
                                  "XISC_PASSWORD=1",
+                                 "LC_ALL=C",
                                  nullptr};
     EXPECT_THAT(SrodowiskoBezHasel(nasze),
                 testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
-                                     "FIREBIRD=/inny", "XISC_PASSWORD=1"));
+                                     "FIREBIRD=/inny", "XISC_PASSWORD=1", "LC_ALL=C"));
+    // The server's locale is UTF-8 whatever ours is: it opens files by UTF-8 names.
     EXPECT_THAT(SrodowiskoSerwera(nasze, "/opt/fb"),
                 testing::ElementsAre("PATH=/usr/bin", "ISC_USER=SYSKVR", "RAMVEL_HASLO_BAZY_X=nie hasło",
-                                     "XISC_PASSWORD=1", "FIREBIRD=/opt/fb"));
+                                     "XISC_PASSWORD=1", "FIREBIRD=/opt/fb", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"));
     const char* const puste[] = {nullptr};
     EXPECT_THAT(SrodowiskoBezHasel(puste), IsEmpty());
 }

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "files/kopiuj_plik.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/plik_ini.h"
+#include "platform/tablica_napedow.h"
 #include "platform/srodowisko.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
@@ -240,6 +244,97 @@ TEST_F(KopiujPlikTest, BezPrzepisaniaNaTymSamymSystemiePlikow) {
     ASSERT_EQ(stat((FKatalog / "kopia.fdb").c_str(), &kopia), 0);
     EXPECT_NE(kopia.st_ino, zrodlo.st_ino);
     EXPECT_EQ(testy::CzytajPlik(FKatalog / "kopia.fdb"), dane);
+}
+
+// A target file system without room: refused before the copy when too
+// little is free, told as no space when a write runs out all the same (a
+// full disk reports nothing free, so only the write finds out), and never
+// for a rename on one file system, which needs no room.
+TEST_F(KopiujPlikTest, BrakMiejscaNazywaKatalogIIle) {
+    const std::string maly = FKatalog / "maly";
+    std::filesystem::create_directories(maly);
+    testy::TMalySystemPlikow system(maly, 128 * 1024);
+    RAMVEL_WYMAGAJ_MONTOWANIA(system);
+    const std::string dane(200000, 'd');
+    testy::ZapiszPlik(FKatalog / "duzy.fdb", dane);
+    const auto komunikat = [&](const std::string& wolne) {
+        return "Błąd kopiowania pliku: duzy.fdb\r\rBrak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" +
+               maly + "\" wymaga 195,3 kB, a wolne jest " + wolne + ".";
+    };
+    TBladKopii blad = TBladKopii::Brak;
+    FSkrypt.Blad(komunikat("128,0 kB"));
+    EXPECT_FALSE(KopiujPlik(FKatalog / "duzy.fdb", maly + "/cel.fdb", true, TSposobKopii::Kopia, &blad));
+    EXPECT_EQ(blad, TBladKopii::BrakMiejsca);
+
+    // Filled to the last byte: the pre-check cannot tell, the write does.
+    testy::ZapiszPlik(maly + "/obok.fdb", std::string(120 * 1024, 'o'));
+    {
+        std::FILE* reszta = std::fopen((maly + "/reszta").c_str(), "w");
+        while (std::fputc('r', reszta) != EOF && std::fflush(reszta) == 0) {
+        }
+        std::fclose(reszta);
+    }
+    ASSERT_EQ(WolneBajty(maly), 0);
+    FSkrypt.Blad(komunikat("0 B"));
+    EXPECT_FALSE(KopiujPlik(FKatalog / "duzy.fdb", maly + "/cel.fdb", true, TSposobKopii::Kopia, &blad));
+    EXPECT_EQ(blad, TBladKopii::BrakMiejsca);
+    EXPECT_FALSE(std::filesystem::exists(maly + "/cel.fdb"));
+    EXPECT_THAT(PozostalePliki(maly), ::testing::UnorderedElementsAre("obok.fdb", "reszta"));
+
+    // A rename within the full file system needs no room.
+    EXPECT_TRUE(KopiujPlik(maly + "/obok.fdb", maly + "/cel.fdb", true, TSposobKopii::BezPrzepisania, &blad));
+    EXPECT_EQ(blad, TBladKopii::Brak);
+    EXPECT_EQ(testy::CzytajPlik(maly + "/cel.fdb"), std::string(120 * 1024, 'o'));
+
+    // Any other failure is no want of space.
+    FSkrypt.Blad("Błąd kopiowania pliku: brak.fdb\r\rBrak pliku źródłowego.");
+    EXPECT_FALSE(KopiujPlik(FKatalog / "brak.fdb", maly + "/x.fdb", true, TSposobKopii::Kopia, &blad));
+    EXPECT_EQ(blad, TBladKopii::Inny);
+}
+
+// Between descriptors: the target's directory, and the source's, renamed and
+// replaced by links into another directory right before the rename (the
+// moment the copy names). The file lands in the directory that was opened,
+// the linked one keeps its file, and the second name the link to the source
+// gives is made only of the very file that was opened.
+TEST_F(KopiujPlikTest, OtwartyKatalogPodmienionyPrzedZastapieniem) {
+    namespace fs = std::filesystem;
+    fs::create_directories(FKatalog / "zrodlo");
+    fs::create_directories(FKatalog / "cel");
+    fs::create_directories(FKatalog / "chroniony");
+    testy::ZapiszPlik(FKatalog / "zrodlo/FIRMA.fdb", "odtworzona");
+    testy::ZapiszPlik(FKatalog / "cel/FIRMA.fdb", "stara");
+    testy::ZapiszPlik(FKatalog / "chroniony/FIRMA.fdb", "cudza");
+    chmod((FKatalog / "chroniony/FIRMA.fdb").c_str(), 0600);
+    const TDeskryptor zrodlo = OtworzKatalog(FKatalog / "zrodlo");
+    const TDeskryptor cel = OtworzKatalog(FKatalog / "cel");
+    const TDeskryptor plik(openat(zrodlo.Fd(), "FIRMA.fdb", O_RDONLY | O_CLOEXEC));
+    for (const TSposobKopii sposob : {TSposobKopii::Kopia, TSposobKopii::BezPrzepisania}) {
+        const TPunktKontrolny poprzedni = UstawPunktKontrolny([&](std::string_view moment) {
+            if (moment != "kopia:przed-zastapieniem")
+                return;
+            for (const char* katalog : {"cel", "zrodlo"}) {
+                fs::rename(FKatalog / katalog, FKatalog / (std::string(katalog) + ".odsuniety"));
+                fs::create_directory_symlink(FKatalog / "chroniony", FKatalog / katalog);
+            }
+        });
+        struct stat umieszczony{};
+        EXPECT_TRUE(KopiujPlikOtwarty(TPlikOtwarty{plik.Fd(), zrodlo.Fd(), "FIRMA.fdb"}, cel.Fd(), "FIRMA.fdb", true,
+                                      sposob, &umieszczony));
+        UstawPunktKontrolny(poprzedni);
+        EXPECT_EQ(testy::CzytajPlik(FKatalog / "cel.odsuniety/FIRMA.fdb"), "odtworzona");
+        EXPECT_EQ(testy::CzytajPlik(FKatalog / "chroniony/FIRMA.fdb"), "cudza");
+        EXPECT_EQ(fs::status(FKatalog / "chroniony/FIRMA.fdb").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        struct stat wCelu{};
+        ASSERT_EQ(stat((FKatalog / "cel.odsuniety/FIRMA.fdb").c_str(), &wCelu), 0);
+        EXPECT_EQ(wCelu.st_ino, umieszczony.st_ino);
+        for (const char* katalog : {"cel", "zrodlo"}) {
+            fs::remove(FKatalog / katalog);
+            fs::rename(FKatalog / (std::string(katalog) + ".odsuniety"), FKatalog / katalog);
+        }
+        testy::ZapiszPlik(FKatalog / "cel/FIRMA.fdb", "stara");
+    }
 }
 
 TEST_F(KopiujPlikTest, CelemJestKatalog) {

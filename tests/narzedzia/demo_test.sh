@@ -4,7 +4,9 @@
 # holds what its description promises, and Ramvel restores them: KVR and ZIP,
 # into the product's directory with registration and elsewhere with the
 # system data, Polish text intact; and a copy of the directory restores into
-# its own BAZA.
+# its own BAZA and "W inne miejsce" into its own Odtworzone; two members of
+# group firebird who are not root restore, check and take back there one after
+# the other, and a user outside the group is told the fix and changes nothing.
 #
 #   demo_test.sh RAMVEL RAMVEL_ARCHIWUM RAMVEL_SPAKUJ_KVR
 #
@@ -28,7 +30,7 @@ blad() { echo "demo_test: BŁĄD: $*" >&2; exit 1; }
 
 [[ $(id -u) -eq 0 ]] || pomin "wymaga roota"
 (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null || pomin "serwer Firebird nie działa na 127.0.0.1:3050"
-[[ -r /etc/firebird/3.0/SYSKVR.password ]] || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
+compgen -G '/etc/firebird/*/SYSKVR.password' >/dev/null || pomin "brak hasła SYSKVR (bash scripts/firebird.sh)"
 
 DEMO=$(mktemp -d -p /var/tmp ramvel-demo-test.XXXXXX)
 KOPIA=$(mktemp -d -p /var/tmp ramvel-demo-kopia.XXXXXX)
@@ -51,7 +53,12 @@ fi
 [[ -f "$OBCY/plik" ]] || blad "demo.sh usunęło zawartość obcego katalogu"
 rm -rf "$OBCY"
 
-[[ $(stat -c %a "$DEMO/haslo_bazy") == 600 ]] || blad "haslo_bazy nie ma praw 0600"
+# Shared by group firebird: every member reads the password, nobody else.
+[[ $(stat -c '%a %G' "$DEMO/haslo_bazy") == "640 firebird" ]] || blad "haslo_bazy nie ma praw 0640 grupy firebird"
+[[ $(stat -c '%a %G' "$DEMO") == "2775 firebird" ]] || blad "katalog programu nie ma praw 2775 grupy firebird"
+if grep -qF "$DEMO" "$DEMO/ramvel.ini"; then
+  blad "ramvel.ini podaje ścieżkę katalogu pokazowego, więc jego kopia pisałaby do niego"
+fi
 if grep -qF "$DEMO" "$DEMO/baza.set"; then
   blad "baza.set podaje ścieżkę katalogu pokazowego, więc jego kopia pisałaby do niego"
 fi
@@ -87,7 +94,7 @@ sprawdz_archiwum "$DEMO/Kopia/Arch02/2008_11/STOLARNIA.zip" "STOLARNIA.gbk" zip
 export ISC_USER=SYSKVR
 ISC_PASSWORD=$(tr -d '[:space:]' <"$DEMO/haslo_bazy")
 export ISC_PASSWORD
-zapytanie() { isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+zapytanie() { LC_ALL=C.UTF-8 isql-fb -q -ch UTF8 "localhost:$1" <<<"SET HEADING OFF; $2" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 SYSTEM="$DEMO/BAZA/systemkv.fdb"
 
 # The installation's own system database: two users, no company yet.
@@ -129,4 +136,78 @@ PROGRAM=$KOPIA odtworz --firma=STOLARNIA --cel=firmy
 [[ ! -e "$DEMO/BAZA/STOLARNIA.fdb" ]] || blad "kopia katalogu pokazowego odtworzyła firmę do oryginału"
 [[ $(zapytanie "$SYSTEM" "SELECT IDENTYFIKATOR FROM FIRMA;") == PIEKARNIA ]] \
   || blad "kopia katalogu pokazowego zmieniła bazę systemową oryginału"
+# "W inne miejsce" as the copy's settings give it (the second place, the
+# directory offered): the copy's own Odtworzone, never the original's.
+rm -f "$DEMO/Odtworzone/STOLARNIA.fdb"
+env -u DISPLAY -u WAYLAND_DISPLAY "$RAMVEL" --konsola --katalog="$KOPIA" --zrodlo=automatyczna --firma=STOLARNIA \
+  --akceptuj >"$KOPIA/przebieg.txt" 2>&1 <<<$'2\n' || blad "odtworzenie w inne miejsce w kopii:
+$(tail -n 20 "$KOPIA/przebieg.txt")"
+[[ -f "$KOPIA/Odtworzone/STOLARNIA.fdb" ]] || blad "kopia nie odtworzyła w inne miejsce do swojego Odtworzone"
+[[ ! -e "$DEMO/Odtworzone/STOLARNIA.fdb" ]] || blad "kopia odtworzyła w inne miejsce do Odtworzone oryginału"
+
+# The installation is the group's: two members who are not root, one after
+# the other, each restore a company (the second time over the database the
+# other left), check a backup and take the restore back; one outside the group
+# is told the fix and changes nothing. Users the system does not list, so that
+# nothing in /etc changes; the program is run from a copy they may reach.
+GRUPA=$(getent group firebird | cut -d: -f3)
+wolny_uid() {
+  local u
+  for u in $(seq "$1" $(($1 + 500))); do
+    getent passwd "$u" >/dev/null || { echo "$u"; return; }
+  done
+  blad "brak wolnego numeru użytkownika"
+}
+CZLONEK_A=$(wolny_uid 61000)
+CZLONEK_B=$(wolny_uid $((CZLONEK_A + 1)))
+OBCY=$(wolny_uid $((CZLONEK_B + 1)))
+PROGRAMY=$(mktemp -d -p /var/tmp ramvel-demo-uzytkownicy.XXXXXX)
+trap 'rm -rf "$DEMO" "$KOPIA" "$PROGRAMY"' EXIT
+chmod 0755 "$PROGRAMY"
+install -m 0755 "$RAMVEL" "$PROGRAMY/ramvel"
+for u in "$CZLONEK_A" "$CZLONEK_B" "$OBCY"; do
+  install -d -o "$u" -g "$u" -m 0700 "$PROGRAMY/dom-$u"
+done
+bash "$KORZEN/scripts/demo.sh" "$DEMO" >/dev/null
+jako() {
+  local u=$1 grupy=(--clear-groups)
+  [[ -z "$2" ]] || grupy=(--groups="$2")
+  shift 2
+  setpriv --reuid="$u" --regid="$u" "${grupy[@]}" -- \
+    env -i HOME="$PROGRAMY/dom-$u" PATH=/usr/bin:/bin LANG=C.UTF-8 "$PROGRAMY/ramvel" --konsola --katalog="$DEMO" "$@"
+}
+jako_czlonek() {
+  local u=$1 opis=$2 wejscie=$3 werdykt=$4
+  shift 4
+  jako "$u" "$GRUPA" "$@" >"$PROGRAMY/przebieg.txt" 2>&1 <<<"$wejscie" || blad "członek $u: $opis (kod $?):
+$(tail -n 20 "$PROGRAMY/przebieg.txt")"
+  grep -qF "$werdykt" "$PROGRAMY/przebieg.txt" || blad "członek $u: $opis bez \"$werdykt\":
+$(tail -n 20 "$PROGRAMY/przebieg.txt")"
+}
+for u in "$CZLONEK_A" "$CZLONEK_B"; do
+  jako_czlonek "$u" "odtworzenie" t "Odtworzenie z kopii wykonano poprawnie." --zrodlo=automatyczna \
+    --firma=STOLARNIA --kopia=1 --cel=firmy --akceptuj
+  jako_czlonek "$u" "drugie odtworzenie" t "zachowano jako" --zrodlo=automatyczna --firma=STOLARNIA --kopia=1 \
+    --cel=firmy --akceptuj
+  jako_czlonek "$u" "sprawdzenie kopii" "" "Kopia jest poprawna." --zrodlo=automatyczna --firma=STOLARNIA --sprawdz
+  jako_czlonek "$u" "cofnięcie" "" "Przywrócono wersję pliku STOLARNIA.fdb" --cofnij --firma=STOLARNIA
+  # What the member left is the group's, and nobody else's.
+  szerzej=$(find "$DEMO" -user "$u" \( -perm /o=rwx -o ! -group firebird \) -printf '%m %g %p\n')
+  [[ -z "$szerzej" ]] || blad "członek $u zostawił pliki poza grupą albo otwarte dla innych:
+$szerzej"
+done
+[[ -z $(find "$DEMO" -name '.ramvel-odtwarzanie.blokada' -o -name '.sprawdzenie-*') ]] \
+  || blad "zostały pliki blokady albo katalogi sprawdzenia"
+stan() { find "$DEMO" -printf '%p %m %u %g %s %T@\n' | LC_ALL=C sort; }
+przed=$(stan)
+for czynnosc in "--zrodlo=automatyczna --firma=STOLARNIA --kopia=1 --cel=firmy --akceptuj" \
+                "--zrodlo=automatyczna --firma=STOLARNIA --sprawdz" "--cofnij --firma=STOLARNIA"; do
+  # shellcheck disable=SC2086
+  if jako "$OBCY" "" $czynnosc </dev/null >"$PROGRAMY/obcy.txt" 2>&1; then
+    blad "użytkownik spoza grupy: $czynnosc się powiodło"
+  fi
+  grep -qF "usermod -aG firebird $OBCY" "$PROGRAMY/obcy.txt" || blad "użytkownik spoza grupy: $czynnosc bez polecenia:
+$(tail -n 20 "$PROGRAMY/obcy.txt")"
+done
+[[ "$(stan)" == "$przed" ]] || blad "użytkownik spoza grupy zmienił instalację"
 echo "demo_test: w porządku"

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/bledy.h"
 #include "platform/plik_ini.h"
 #include "wspolne/testy.h"
@@ -113,6 +116,35 @@ TEST(PlikIni, NieczytelnyPlikToBladANieBrakWartosci) {
     testy::TKatalogTymczasowy katalog;
     // A directory in place of the file cannot be read as one.
     EXPECT_THROW(TPlikIni(katalog.Sciezka()).Czytaj("A", "k"), EBlad);
+}
+
+// Settings that are a link to an endless device, or far larger than any
+// settings file: refused at once with a message naming the file, for a read
+// and for a write, and nothing is written.
+TEST(PlikIni, UrzadzenieIOgromnyPlikOdrzuconeOdRazu) {
+    testy::TKatalogTymczasowy katalog;
+    std::filesystem::create_symlink("/dev/zero", katalog / "ramvel.ini");
+    testy::ZapiszPlik(katalog / "ogromny.ini", "[A]\r\nk=1\r\n" + std::string(2 * 1024 * 1024, ';'));
+    struct {
+        std::string Plik;
+        const char* Komunikat;
+    } const przypadki[] = {
+        {katalog / "ramvel.ini", " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień."},
+        {katalog / "ogromny.ini", " jest większy niż 1 MB, więc nie jest plikiem ustawień i nie został odczytany."},
+    };
+    for (const auto& p : przypadki) {
+        TPlikIni ini(p.Plik);
+        for (const auto& czynnosc : std::vector<std::function<void()>>{
+                 [&] { ini.Czytaj("A", "k"); }, [&] { ini.Zapisz("A", "k", "2"); }}) {
+            try {
+                czynnosc();
+                ADD_FAILURE() << p.Plik;
+            } catch (const EBlad& blad) {
+                EXPECT_EQ(std::string(blad.what()), "Plik " + p.Plik + p.Komunikat);
+            }
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(katalog / "ramvel.ini"));
 }
 
 }  // namespace

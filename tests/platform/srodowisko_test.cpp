@@ -12,6 +12,7 @@
 #include "wspolne/testy.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -128,6 +129,40 @@ TEST(Srodowisko, ZapamietanyKatalogProgramu) {
     testy::ZapiszPlik(konfiguracja / "plik", "");
     TZmiennaNaCzas zablokowany("XDG_CONFIG_HOME", konfiguracja / "plik");  // a file where the directory goes
     EXPECT_THROW(ZapamietajKatalogProgramu("/srv/x"), EBlad);
+}
+
+// Root run with a user's HOME: links the user planted at the setting's
+// working names, and at the directory of the settings, are never written
+// through; a setting file that is a device names no directory.
+TEST(Srodowisko, ZapamietanyKatalogNiePrzezPodrzuconeDowiazania) {
+    testy::TKatalogTymczasowy dom;
+    testy::TKatalogTymczasowy chroniony;
+    testy::ZapiszPlik(chroniony / "cenny", "cenny");
+    std::filesystem::create_directories(dom / "cfg/ramvel");
+    for (const char* nazwa : {"katalog.tmp", "ramvel.ini.tmp"})
+        std::filesystem::create_symlink(chroniony / "cenny", dom / ("cfg/ramvel/" + std::string(nazwa)));
+    TZmiennaNaCzas xdg("XDG_CONFIG_HOME", dom / "cfg");
+    ZapamietajKatalogProgramu("/srv/program");
+    TPlikIni(dom / "cfg/ramvel/ramvel.ini").Zapisz("USTAWIENIA", "RodzOdtwarz", "1");
+    EXPECT_EQ(testy::CzytajPlik(chroniony / "cenny"), "cenny");
+    EXPECT_EQ(testy::CzytajPlik(dom / "cfg/ramvel/katalog"), "# Katalog programu Morvanta PRO dla programu ramvel\n/srv/program\n");
+
+    if (geteuid() == 0) {
+        // The user's own directory swapped for a link into root's: refused.
+        std::filesystem::remove_all(dom / "cfg/ramvel");
+        std::filesystem::create_directory_symlink(chroniony.Sciezka(), dom / "cfg/ramvel");
+        ASSERT_EQ(chown((dom / "cfg").c_str(), 65534, 65534), 0);
+        EXPECT_THROW(ZapamietajKatalogProgramu("/srv/inny"), EBlad);
+        EXPECT_FALSE(std::filesystem::exists(chroniony / "katalog"));
+    }
+
+    std::filesystem::remove_all(dom / "cfg");
+    std::filesystem::create_directories(dom / "cfg/ramvel");
+    std::filesystem::create_symlink("/dev/zero", dom / "cfg/ramvel/katalog");
+    const auto poczatek = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZnajdzKatalogProgramu({"", "", PlikKataloguUzytkownika(), "", "/usr/bin/ramvel"}).Skad,
+              TSkadKatalog::PlikProgramu);
+    EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(1));
 }
 
 class UstawieniaProgramuTest : public testing::Test {

@@ -1,6 +1,7 @@
 #include "wspolne/testy.h"
 
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,35 @@ std::string WykonajJako(uid_t uid, gid_t gid, const std::vector<gid_t>& grupy,
     if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0)
         throw std::runtime_error("proces potomny nie zakończył się poprawnie");
     return wynik;
+}
+
+TMalySystemPlikow::TMalySystemPlikow(const std::string& katalog, uint64_t bajty) : FKatalog(katalog) {
+    if (geteuid() != 0)
+        return;
+    const std::string opcje = "size=" + std::to_string(bajty) + ",mode=0755";
+    FZamontowany = mount("tmpfs", katalog.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opcje.c_str()) == 0;
+}
+
+TMalySystemPlikow::~TMalySystemPlikow() {
+    // Lazily: a descriptor the test still holds must not keep it mounted.
+    if (FZamontowany)
+        umount2(FKatalog.c_str(), MNT_DETACH);
+}
+
+bool ProgramDostepny(const std::string& nazwa) {
+    const char* sciezka = std::getenv("PATH");
+    std::string katalogi = sciezka ? sciezka : "/usr/bin:/bin";
+    size_t poczatek = 0;
+    while (poczatek <= katalogi.size()) {
+        size_t koniec = katalogi.find(':', poczatek);
+        if (koniec == std::string::npos)
+            koniec = katalogi.size();
+        const std::string plik = katalogi.substr(poczatek, koniec - poczatek) + "/" + nazwa;
+        if (koniec > poczatek && access(plik.c_str(), X_OK) == 0)
+            return true;
+        poczatek = koniec + 1;
+    }
+    return false;
 }
 
 std::string KatalogFixtures(const std::string& podkatalog) {

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,12 +51,50 @@ std::string CzytajPlik(const std::string& sciezka);
 std::string WykonajJako(uid_t uid, gid_t gid, const std::vector<gid_t>& grupy,
                         const std::function<std::string()>& zadanie);
 
+// A tmpfs of `bajty` bytes mounted on the existing directory `katalog` for
+// the test's life, so that a write runs out of space where and when the test
+// chooses (ENOSPC). Needs root: Zamontowany() is false otherwise, and the
+// test skips with RAMVEL_WYMAGAJ_MONTOWANIA.
+class TMalySystemPlikow {
+public:
+    TMalySystemPlikow(const std::string& katalog, uint64_t bajty);
+    ~TMalySystemPlikow();
+    TMalySystemPlikow(const TMalySystemPlikow&) = delete;
+    TMalySystemPlikow& operator=(const TMalySystemPlikow&) = delete;
+    bool Zamontowany() const { return FZamontowany; }
+
+private:
+    std::string FKatalog;
+    bool FZamontowany = false;
+};
+
 // ../shared/fixtures/<podkatalog> beside the clone, or '' when it is absent.
 std::string KatalogFixtures(const std::string& podkatalog);
 // True when running under CI (CI=true): missing fixtures are then a failure.
 bool WCI();
 
+// True when the program `nazwa` is on the PATH.
+bool ProgramDostepny(const std::string& nazwa);
+
 }  // namespace ramvel::testy
+
+// Skips the test when the program is missing, and fails it instead under CI
+// (scripts/zaleznosci.sh installs what the tests run).
+#define RAMVEL_WYMAGAJ_PROGRAMU(nazwa)                                                       \
+    do {                                                                                    \
+        if (!::ramvel::testy::ProgramDostepny(nazwa)) {                                     \
+            if (::ramvel::testy::WCI())                                                     \
+                FAIL() << "brak programu " << (nazwa) << " (CI=true)";                      \
+            GTEST_SKIP() << "brak programu " << (nazwa) << "; test pominięty";              \
+        }                                                                                   \
+    } while (0)
+
+// Skips the test when the small file system could not be mounted (not root).
+#define RAMVEL_WYMAGAJ_MONTOWANIA(system)                                                   \
+    do {                                                                                    \
+        if (!(system).Zamontowany())                                                        \
+            GTEST_SKIP() << "wymaga roota (montowanie małego tmpfs, by zabrakło miejsca)";  \
+    } while (0)
 
 // Skips the test when the fixtures are absent, and fails it instead under CI.
 #define RAMVEL_WYMAGAJ_FIXTURES(katalog)                                                    \

@@ -1,7 +1,10 @@
 #include "app/konsola/ramvel_konsola.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -9,6 +12,7 @@
 #include "app/glowna.h"
 #include "app/katalog_programu.h"
 #include "app/obsluga.h"
+#include "app/serwer_przed_praca.h"
 #include "app/szczegoly_kopii.h"
 #include "files/teksty.h"
 #include "platform/srodowisko.h"
@@ -16,6 +20,9 @@
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
 #include "ui/konsola/konsola.h"
+#include "ui/konsola/okna_paka_konsoli.h"
+#include "ui/konsola/okno_bledu_bazy_konsoli.h"
+#include "ui/konsola/pytanie_konsoli.h"
 #include "ui/konsola/raport_konsoli.h"
 #include "ui/konsola/wybor_katalogu_konsoli.h"
 
@@ -30,23 +37,19 @@ public:
     void Zamknij() override {}
 };
 
-// The input ended where the run needed an answer.
-struct EBrakOdpowiedzi {};
-
 class TRozmowa {
 public:
     TRozmowa(TKonsola& konsola, std::ostream& wyjscie) : FKonsola(konsola), FWyjscie(wyjscie) {}
 
     // A number from 1 to `ile`; the default at an empty line. The end of
-    // input raises EBrakOdpowiedzi: nothing is chosen for the user.
+    // input raises EBrakOdpowiedzi (the run's terminal stops at it): nothing
+    // is chosen for the user.
     int Wybierz(const std::string& pytanie, int ile, int domyslny) {
         for (;;) {
             FWyjscie << pytanie << " [1-" << ile << ", Enter = " << domyslny << "]: " << std::flush;
             std::string linia;
-            if (!FKonsola.CzytajLinie(linia)) {
-                FWyjscie << "\n";
+            if (!FKonsola.CzytajLinie(linia))
                 throw EBrakOdpowiedzi();
-            }
             if (linia.empty())
                 return domyslny;
             const int numer = TekstNaLiczbe(linia);
@@ -59,10 +62,8 @@ public:
     std::string Tekst(const std::string& pytanie, const std::string& domyslny) {
         FWyjscie << pytanie << (domyslny.empty() ? "" : " [Enter = " + domyslny + "]") << ": " << std::flush;
         std::string linia;
-        if (!FKonsola.CzytajLinie(linia)) {
-            FWyjscie << "\n";
+        if (!FKonsola.CzytajLinie(linia))
             throw EBrakOdpowiedzi();
-        }
         return linia.empty() ? domyslny : linia;
     }
 
@@ -102,25 +103,42 @@ private:
 
 // The nightly check: the newest backup of each company (or of `firma` alone
 // when given), or every backup with `kazda`, as a table. 0 only when every
-// backup checked is good.
-int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ostream& wyjscie) {
+// backup checked is good; kKodNieSprawdzono when the checks could not be done
+// (the server does not run, the user stopped) and none found a bad backup.
+int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, const TKonsola& konsola,
+                 std::ostream& wyjscie) {
+    // Asked once for the whole run: with the server stopped there is nothing
+    // to tell of any backup.
+    bool gotowy = false;
+    ObsluzZdarzenie([&] { gotowy = SerwerGotowyDoPracy("Sprawdzenie kopii nie zostało wykonane."); });
+    if (!gotowy)
+        return konsola.WejscieZakonczone() ? 1 : kKodNieSprawdzono;
     struct TWiersz {
         std::string Firma, Data, Werdykt;
     };
     std::vector<TWiersz> wiersze;
     bool wszystkiePoprawne = true;
-    for (int f = 0; f < glowna.FListaFirm.Ilosc(); ++f) {
+    bool niepoprawna = false;
+    bool przerwano = false;
+    for (int f = 0; f < glowna.FListaFirm.Ilosc() && !przerwano; ++f) {
         const TFirma& dane = *glowna.FListaFirm.Firma(f);
         if (!firma.empty() && !TekstyRowne(dane.Klucz, firma))
             continue;
         const int ile = static_cast<int>(dane.Kopie.size());
-        for (int k = kazda ? 0 : ile - 1; k < ile; ++k) {
+        for (int k = kazda ? 0 : ile - 1; k < ile && !przerwano; ++k) {
             TWynikSprawdzenia wynik;
-            if (!ObsluzZdarzenie([&] { wynik = glowna.SprawdzKopie(f, k); }))
-                wynik.Blad = "Sprawdzenie przerwano.";
+            ObsluzZdarzenie([&] { wynik = glowna.SprawdzKopie(f, k); });
+            std::string werdykt;
+            if (glowna.OstatnieSprawdzenieWykonane()) {
+                werdykt = WerdyktSprawdzenia(wynik);
+                niepoprawna = niepoprawna || !wynik.Poprawna();
+            } else {
+                // Told in its own message; the backup itself was not judged.
+                werdykt = "Nie sprawdzono.";
+                przerwano = true;
+            }
             wszystkiePoprawne = wszystkiePoprawne && wynik.Poprawna();
-            wiersze.push_back({dane.Klucz, PozycjaListyKopii(*dane.Kopie[static_cast<size_t>(k)]),
-                               WerdyktSprawdzenia(wynik)});
+            wiersze.push_back({dane.Klucz, PozycjaListyKopii(*dane.Kopie[static_cast<size_t>(k)]), werdykt});
         }
     }
     if (wiersze.empty()) {
@@ -144,7 +162,9 @@ int SprawdzWiele(TGlowna& glowna, const std::string& firma, bool kazda, std::ost
     for (const auto& w : wiersze)
         kolumny(w.Firma, w.Data, w.Werdykt);
     wyjscie << std::flush;
-    return wszystkiePoprawne ? 0 : 1;
+    if (wszystkiePoprawne)
+        return 0;
+    return niepoprawna || konsola.WejscieZakonczone() ? 1 : kKodNieSprawdzono;
 }
 
 // Both pages and the restore, as the window would go through them.
@@ -184,6 +204,12 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
                 return false;
             }
             opcje.Cel = *v;
+        } else if (auto v = wartosc("--dane-systemowe")) {
+            if (*v != "tak" && *v != "nie") {
+                blad = "Opcja --dane-systemowe przyjmuje wartość tak albo nie.";
+                return false;
+            }
+            opcje.DaneSystemowe = *v;
         } else if (p == "--akceptuj") {
             opcje.Akceptuj = true;
         } else if (p == "--sprawdz") {
@@ -217,10 +243,22 @@ bool CzytajOpcjeKonsoli(const std::vector<std::string>& parametry, TOpcjeKonsoli
 
 int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostream& wyjscie) {
     TKonsola konsola(wejscie, wyjscie);
+    // A question left without its answer stops the run before the answer
+    // that ends its loop could lead anywhere: no "no" is chosen for the user.
+    konsola.PrzerywajBezWejscia(true);
     TUstawionyFront<IKomunikaty> komunikaty(konsola.Komunikaty());
-    // The directory picker asks on the same streams as the messages.
+    // Every question and message on the same streams: the directory picker,
+    // the typed confirmation, the database error window.
     TWyborKataloguKonsoli wybor(konsola);
     TUstawionyFront<IWyborKatalogu> wyborKatalogu(wybor);
+    TPytaniaKonsoli pytania(konsola);
+    TUstawionyFront<IPytanie> pytanie(pytania);
+    TOknoBleduBazyKonsoli oknoBledu(konsola);
+    TUstawionyFront<IOknoBleduBazy> oknoBleduBazy(oknoBledu);
+    // The engine's error list with the messages; its progress line, like
+    // every progress line, on standard error.
+    TOknaPakaKonsoli oknaPaka(konsola, isatty(STDERR_FILENO) == 1, std::cerr);
+    TUstawionyFront<IOknaPaka> oknaPakaFront(oknaPaka);
     int wynik = 1;
     try {
         wynik = PrzebiegWKonsoli(opcje, konsola, wyjscie);
@@ -278,7 +316,7 @@ int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream
         return 1;
     }
     if (opcje.Sprawdz && (opcje.Wszystkie || opcje.KazdaKopia))
-        return SprawdzWiele(glowna, opcje.Wszystkie ? "" : opcje.Firma, opcje.KazdaKopia, wyjscie);
+        return SprawdzWiele(glowna, opcje.Wszystkie ? "" : opcje.Firma, opcje.KazdaKopia, konsola, wyjscie);
 
     // Page 2: the company and its backup.
     int firma = 0;
@@ -315,12 +353,10 @@ int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream
         return 1;
     PokazSzczegoly(forma, wyjscie);
     if (opcje.Sprawdz) {
-        bool poprawna = false;
-        ObsluzZdarzenie([&] {
-            glowna.btnSprawdzClick();
-            poprawna = glowna.OstatnieSprawdzeniePoprawne();
-        });
-        return poprawna ? 0 : 1;
+        ObsluzZdarzenie([&] { glowna.btnSprawdzClick(); });
+        if (glowna.OstatnieSprawdzeniePoprawne())
+            return 0;
+        return glowna.OstatnieSprawdzenieWykonane() || konsola.WejscieZakonczone() ? 1 : kKodNieSprawdzono;
     }
 
     // The destination.
@@ -338,6 +374,9 @@ int PrzebiegWKonsoli(const TOpcjeKonsoli& opcje, TKonsola& konsola, std::ostream
         glowna.rpRozpakWInneClick();
         forma.PathRozpakuj = cel;
     }
+
+    if (!opcje.DaneSystemowe.empty())
+        forma.DaneSystemoweZgory = opcje.DaneSystemowe == "tak";
 
     bool akceptuj = opcje.Akceptuj;
     if (!akceptuj)

@@ -64,6 +64,18 @@ TNaglowekKvr TCzytnikKvr::SprawdzNaglowek() {
     return TNaglowekKvr::Poprawny;
 }
 
+EUszkodzoneArchiwum UszkodzonyKoniecWpisu(const std::string& archiwum, const std::string& nazwa) {
+    return EUszkodzoneArchiwum("Archiwum \"" + archiwum + "\" jest uszkodzone: błąd odczytu zakończenia pliku \"" +
+                               nazwa + "\".");
+}
+
+EUszkodzoneArchiwum UszkodzonyRozmiarWpisu(const std::string& archiwum, const std::string& nazwa, int64_t razem,
+                                          int32_t rozmiar) {
+    return EUszkodzoneArchiwum("Archiwum \"" + archiwum + "\" jest uszkodzone: plik \"" + nazwa +
+                               "\" ma po dekompresji " + std::to_string(razem) + " bajtów zamiast " +
+                               std::to_string(rozmiar) + ".");
+}
+
 bool TCzytnikKvr::CzytajRozmiar(int32_t& rozmiar) {
     FNazwaWpisu.clear();
     uint8_t pole[4];

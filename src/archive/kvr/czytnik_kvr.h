@@ -20,6 +20,13 @@ public:
     using EBlad::EBlad;
 };
 
+// The damage found after an entry's blocks, in the same words wherever the
+// archive is read: an end marker that is not 0, and blocks that decode to
+// another total than the entry's size. `nazwa` is the entry's name in UTF-8.
+EUszkodzoneArchiwum UszkodzonyKoniecWpisu(const std::string& archiwum, const std::string& nazwa);
+EUszkodzoneArchiwum UszkodzonyRozmiarWpisu(const std::string& archiwum, const std::string& nazwa, int64_t razem,
+                                          int32_t rozmiar);
+
 enum class TNaglowekKvr { Poprawny, ZlaSygnatura, NowszaWersja };
 
 // Version rule on the five stored bytes, each position on its own.

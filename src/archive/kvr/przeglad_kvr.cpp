@@ -31,15 +31,24 @@ void PrzejdzArchiwum(TCzytnikArchiwum& archiwum, const std::function<void(const 
             razem += static_cast<int64_t>(kawalek);
         }
         if (!czytnik.CzytajZnacznikKonca())
-            throw EUszkodzoneArchiwum("Archiwum \"" + archiwum.NazwaArchiwum() +
-                                      "\" jest uszkodzone: błąd odczytu zakończenia pliku \"" + nazwa + "\".");
+            throw UszkodzonyKoniecWpisu(archiwum.NazwaArchiwum(), nazwa);
         if (wpis.RozmiarPliku >= 0 && razem != wpis.RozmiarPliku)
-            throw EUszkodzoneArchiwum("Archiwum \"" + archiwum.NazwaArchiwum() + "\" jest uszkodzone: plik \"" + nazwa +
-                                      "\" ma po dekompresji " + std::to_string(razem) + " bajtów zamiast " +
-                                      std::to_string(wpis.RozmiarPliku) + ".");
+            throw UszkodzonyRozmiarWpisu(archiwum.NazwaArchiwum(), nazwa, razem, wpis.RozmiarPliku);
         if (poWpisie)
             poWpisie(wpis, razem);
     }
+}
+
+int64_t RozmiarPoRozpakowaniu(TCzytnikArchiwum& archiwum) {
+    int64_t suma = 0;
+    try {
+        PrzejdzArchiwum(archiwum, [&suma](const TWpisKvr& wpis, int64_t razem) {
+            suma += wpis.RozmiarPliku >= 0 ? wpis.RozmiarPliku : razem;
+        });
+    } catch (const EBlad&) {
+        // Counted up to the damage.
+    }
+    return suma;
 }
 
 }  // namespace ramvel

@@ -14,4 +14,10 @@ namespace ramvel {
 // EUszkodzoneArchiwum naming the volume in use.
 void PrzejdzArchiwum(TCzytnikArchiwum& archiwum, const std::function<void(const TWpisKvr&, int64_t)>& poWpisie);
 
+// The bytes unpacking the archive writes, as its entries declare them (an
+// entry whose size field is negative counts what its blocks decode to), read
+// without writing anything. Damage ends the count where it is found: what
+// came before is still needed, and the unpacking reports the damage itself.
+int64_t RozmiarPoRozpakowaniu(TCzytnikArchiwum& archiwum);
+
 }  // namespace ramvel

@@ -9,6 +9,8 @@
 #include "archive/paker.h"
 #include "files/sciezki.h"
 #include "platform/cp1250.h"
+#include "platform/miejsce_na_dysku.h"
+#include "ui/komunikaty.h"
 #include "ui/konsola/ctrl_c.h"
 #include "ui/konsola/okna_paka_konsoli.h"
 
@@ -44,8 +46,13 @@ int RozpakujKvr(const TRozpakowanie& polecenie) {
         ~TPrzywroc() { UstawOknaPaka(Okna); }
     } przywroc{poprzednie};
     Tpaker paker;
-    return paker.Dekompresuj(polecenie.Opcje, polecenie.Archiwum, polecenie.Katalog, polecenie.Maski) ? kSukces
-                                                                                                      : kPorazka;
+    try {
+        return paker.Dekompresuj(polecenie.Opcje, polecenie.Archiwum, polecenie.Katalog, polecenie.Maski) ? kSukces
+                                                                                                          : kPorazka;
+    } catch (const EBrakMiejsca& brak) {
+        KomunikatBlad(brak.what());
+        return kPorazka;
+    }
 }
 
 std::string DataDos(const TWpisKvr& wpis) {

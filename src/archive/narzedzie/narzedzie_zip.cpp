@@ -129,13 +129,14 @@ int ZipLista(const std::string& archiwum, std::ostream& wyjscie) {
     TPozycjaKatalogu wpis;
     uint64_t razemRozmiar = 0, razemSpakowany = 0;
     size_t pozycji = 0;
-    char linia[96];
+    char linia[128];
     while (katalog.Nastepna(wpis) == KodZip::Sukces) {
         const uint32_t data = wpis.CzasDos >> 16, czas = wpis.CzasDos & 0xFFFF;
         const char* metoda = NazwaMetody(wpis.Metoda);
         std::string nazwaMetody = metoda ? metoda : "Metoda " + std::to_string(wpis.Metoda);
-        std::snprintf(linia, sizeof linia, "%-10s %10u %12u  %04u-%02u-%02u %02u:%02u  ", nazwaMetody.c_str(),
-                      wpis.RozmiarSpakowany, wpis.Rozmiar, 1980 + (data >> 9), (data >> 5) & 0x0F, data & 0x1F,
+        std::snprintf(linia, sizeof linia, "%-10s %10llu %12llu  %04u-%02u-%02u %02u:%02u  ", nazwaMetody.c_str(),
+                      static_cast<unsigned long long>(wpis.RozmiarSpakowany),
+                      static_cast<unsigned long long>(wpis.Rozmiar), 1980 + (data >> 9), (data >> 5) & 0x0F, data & 0x1F,
                       czas >> 11, (czas >> 5) & 0x3F);
         wyjscie << linia << wpis.Nazwa << "\n";
         razemRozmiar += wpis.Rozmiar;

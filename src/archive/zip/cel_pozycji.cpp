@@ -55,23 +55,31 @@ void TCelPozycji::Zamknij() {
     FKatalog.Zamknij();
 }
 
-bool TCelPozycji::Utworz(const std::string& katalogDocelowy, const std::string& nazwa, bool katalog) {
+bool TCelPozycji::Utworz(const TKatalogDocelowy& katalogDocelowy, const std::string& nazwa, bool katalog) {
     Zamknij();
     std::vector<std::string> poziomy;
-    if (!PoziomyNazwy(nazwa, poziomy) || (poziomy.empty() && !katalog) || !DrzewoKatalogow(katalogDocelowy))
+    if (!PoziomyNazwy(nazwa, poziomy) || (poziomy.empty() && !katalog) ||
+        (katalogDocelowy.Otwarty < 0 && !DrzewoKatalogow(katalogDocelowy.Sciezka)))
         return false;
     if (!katalog) {
         FNazwa = poziomy.back();
         poziomy.pop_back();
     }
     FKatalog = OtworzPoziomy(katalogDocelowy, poziomy, true);
-    if (!FKatalog.Otwarty())
+    if (!FKatalog.Otwarty()) {
+        FBlad = errno;
         return false;
+    }
     if (katalog)
         return true;
     // A link at the entry's place is refused, not written through: it could
     // reach outside the target.
-    return OtworzDoZapisu(FKatalog.Fd(), FNazwa, FPlik) == 0;
+    FBlad = OtworzDoZapisu(FKatalog.Fd(), FNazwa, FPlik);
+    return FBlad == 0;
+}
+
+KodZip TCelPozycji::PowodBledu() const {
+    return FBlad == ENOSPC || FBlad == EDQUOT ? KodZip::BrakMiejsca : KodZip::BladZapisu;
 }
 
 bool TCelPozycji::Zapisz(const uint8_t* dane, size_t ile) {
@@ -79,8 +87,10 @@ bool TCelPozycji::Zapisz(const uint8_t* dane, size_t ile) {
         const ssize_t zapisano = write(FPlik.Fd(), dane, ile);
         if (zapisano < 0 && errno == EINTR)
             continue;
-        if (zapisano <= 0)
+        if (zapisano <= 0) {
+            FBlad = zapisano < 0 ? errno : ENOSPC;
             return false;
+        }
         dane += zapisano;
         ile -= static_cast<size_t>(zapisano);
     }
@@ -102,8 +112,10 @@ bool TCelPozycji::Zakoncz(uint32_t czasDos, uint8_t atrybuty) {
         fchmod(FPlik.Fd(), s.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
     // A failing close can be the first report of a full disk.
     const bool zamkniety = FPlik.Zamknij();
-    if (!zamkniety)
+    if (!zamkniety) {
+        FBlad = errno;
         unlinkat(FKatalog.Fd(), FNazwa.c_str(), 0);
+    }
     Zamknij();
     return zamkniety;
 }

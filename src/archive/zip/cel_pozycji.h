@@ -24,12 +24,15 @@ public:
     TCelPozycji& operator=(const TCelPozycji&) = delete;
 
     // Creates the missing levels of `nazwa` under `katalogDocelowy` and, for a
-    // file, creates it empty (an existing file is overwritten, a read-only one
+    // file, creates it empty; a target held open is never looked up by name (an existing file is overwritten, a read-only one
     // included). False when the name is unsafe, names no file, a link stands
     // at one of its levels or at its place, or something cannot be created.
-    bool Utworz(const std::string& katalogDocelowy, const std::string& nazwa, bool katalog);
+    bool Utworz(const TKatalogDocelowy& katalogDocelowy, const std::string& nazwa, bool katalog);
 
     bool Zapisz(const uint8_t* dane, size_t ile) override;
+    // Why Utworz, Zapisz or Zakoncz failed last: BrakMiejsca when the file
+    // system was full, else BladZapisu.
+    KodZip PowodBledu() const override;
 
     // The file's modification time from a DOS date-time (local time), and its
     // DOS attributes: read-only takes every write bit away. Then closes it;
@@ -43,6 +46,7 @@ private:
     TDeskryptor FKatalog;  // the directory that holds the entry
     TDeskryptor FPlik;
     std::string FNazwa;  // the last level, within FKatalog
+    int FBlad = 0;       // errno of the last failure
 };
 
 

@@ -4,6 +4,7 @@
 
 #include "archive/zip/format_zip.h"
 #include "archive/zip/kody_zip.h"
+#include "archive/zip/zip64.h"
 #include "platform/cp1250.h"
 
 namespace ramvel {
@@ -54,37 +55,70 @@ KodZip TKatalogCentralny::Otworz(IZrodloZip& zrodlo) {
     uint8_t rekord[DlugoscRekorduKonca];
     if (!CzytajDokladnie(zrodlo, pozycjaKonca, rekord, sizeof rekord))
         return KodZip::BladDostepu;
-    const uint16_t liczbaWpisow = Pole16(rekord + 10);
-    const uint32_t rozmiarKatalogu = Pole32(rekord + 12);
-    const uint32_t pozycjaKatalogu = Pole32(rekord + 16);
+    uint64_t liczbaWpisow = Pole16(rekord + 10);
+    uint64_t rozmiarKatalogu = Pole32(rekord + 12);
+    uint64_t pozycjaKatalogu = Pole32(rekord + 16);
+    bool liczbaPewna = liczbaWpisow != Znacznik64Krotki;
+    // The directory ends where the record after it begins: the ZIP64 end
+    // record when there is one.
+    uint64_t koniecKatalogu = pozycjaKonca;
+    TKoniec64 koniec64;
+    switch (CzytajKoniec64(zrodlo, pozycjaKonca, koniec64)) {
+        case TWynikKonca64::Poprawny:
+            liczbaWpisow = koniec64.LiczbaWpisow;
+            rozmiarKatalogu = koniec64.RozmiarKatalogu;
+            pozycjaKatalogu = koniec64.PozycjaKatalogu;
+            koniecKatalogu = koniec64.PozycjaRekordu;
+            liczbaPewna = true;
+            break;
+        case TWynikKonca64::Uszkodzony:
+            // Without the record the marked values are unknown; unmarked ones
+            // still say all there is to know.
+            if (!liczbaPewna || rozmiarKatalogu == Znacznik64 || pozycjaKatalogu == Znacznik64)
+                return KodZip::BladKatalogu;
+            break;
+        case TWynikKonca64::Brak:
+            // Written as a stream, an archive may mark the directory's offset
+            // without the record that holds it: the directory then lies right
+            // in front of the end record, where its signatures must be.
+            if (pozycjaKatalogu == Znacznik64 && rozmiarKatalogu <= koniecKatalogu)
+                pozycjaKatalogu = koniecKatalogu - rozmiarKatalogu;
+            break;
+    }
 
     // The directory's offset counts from the archive's first byte; a stub in
     // front (a self-extractor) moves everything by the difference between where
     // the directory ends up lying and where the record says it starts.
     FPrzesuniecie = 0;
     uint64_t poczatekKatalogu = pozycjaKatalogu;
-    if (rozmiarKatalogu <= pozycjaKonca && pozycjaKonca - rozmiarKatalogu > pozycjaKatalogu) {
-        const uint64_t rzeczywisty = pozycjaKonca - rozmiarKatalogu;
+    if (rozmiarKatalogu <= koniecKatalogu && koniecKatalogu - rozmiarKatalogu > pozycjaKatalogu) {
+        const uint64_t rzeczywisty = koniecKatalogu - rozmiarKatalogu;
         uint8_t sygnatura[4];
         if (CzytajDokladnie(zrodlo, rzeczywisty, sygnatura, 4) && Pole32(sygnatura) == SygnaturaKatalogu) {
             FPrzesuniecie = rzeczywisty - pozycjaKatalogu;
             poczatekKatalogu = rzeczywisty;
         }
     }
-    if (poczatekKatalogu > pozycjaKonca || pozycjaKonca + 4 - poczatekKatalogu > NajwiekszyKatalog)
+    if (poczatekKatalogu > koniecKatalogu || koniecKatalogu + 4 - poczatekKatalogu > NajwiekszyKatalog)
         return KodZip::BladKatalogu;
-    FDane.resize(static_cast<size_t>(pozycjaKonca + 4 - poczatekKatalogu));
+    FDane.resize(static_cast<size_t>(koniecKatalogu + 4 - poczatekKatalogu));
     if (!CzytajDokladnie(zrodlo, poczatekKatalogu, FDane.data(), FDane.size()))
         return KodZip::BladDostepu;
 
     // A directory that ends before the count of its end record is damaged:
     // extracting only the entries before the damage would pass for success.
+    // So is an entry whose ZIP64 values are missing.
     TPozycjaKatalogu pozycja;
-    while (Nastepna(pozycja) == KodZip::Sukces)
+    KodZip kod;
+    while ((kod = Nastepna(pozycja)) == KodZip::Sukces)
         ++FLiczbaPozycji;
     FPozycja = 0;
-    if (FLiczbaPozycji == 0 || (liczbaWpisow != 0xFFFF && FLiczbaPozycji < liczbaWpisow))
-        return FLiczbaPozycji == 0 ? KodZip::KoniecPozycji : KodZip::BladKatalogu;
+    if (kod != KodZip::KoniecPozycji)
+        return kod;
+    if (FLiczbaPozycji == 0)
+        return KodZip::KoniecPozycji;
+    if (liczbaPewna && FLiczbaPozycji < liczbaWpisow)
+        return KodZip::BladKatalogu;
     return KodZip::Sukces;
 }
 
@@ -110,7 +144,15 @@ KodZip TKatalogCentralny::Nastepna(TPozycjaKatalogu& pozycja) {
     pozycja.RozmiarSpakowany = Pole32(naglowek + 20);
     pozycja.Rozmiar = Pole32(naglowek + 24);
     pozycja.AtrybutyZewnetrzne = Pole32(naglowek + 38);
-    pozycja.PozycjaNaglowka = Pole32(naglowek + 42) + FPrzesuniecie;
+    uint64_t pozycjaNaglowka = Pole32(naglowek + 42);
+    const uint8_t* dodatkowe = naglowek + DlugoscNaglowkaKatalogu + dlugoscNazwy;
+    if (!WartosciZip64(dodatkowe, Pole16(naglowek + 30), false, pozycja.Rozmiar, pozycja.RozmiarSpakowany,
+                       &pozycjaNaglowka))
+        return KodZip::BladKatalogu;
+    // An offset that the stub's shift would carry past 64 bits lies in no file.
+    if (pozycjaNaglowka > UINT64_MAX - FPrzesuniecie)
+        return KodZip::BladKatalogu;
+    pozycja.PozycjaNaglowka = pozycjaNaglowka + FPrzesuniecie;
     const std::string_view surowa(reinterpret_cast<const char*>(naglowek + DlugoscNaglowkaKatalogu), dlugoscNazwy);
     // Names without the UTF-8 flag are Windows-1250, the code page of the
     // systems these archives come from.

@@ -16,8 +16,8 @@ struct TPozycjaKatalogu {
     uint16_t Metoda = 0;
     uint32_t CzasDos = 0;            // date in the high 16 bits
     uint32_t Crc = 0;
-    uint32_t RozmiarSpakowany = 0;
-    uint32_t Rozmiar = 0;
+    uint64_t RozmiarSpakowany = 0;   // ZIP64 values already taken from the extra field
+    uint64_t Rozmiar = 0;
     uint32_t AtrybutyZewnetrzne = 0;
     uint64_t PozycjaNaglowka = 0;    // local header, already moved by the archive's start
     std::string Nazwa;               // UTF-8, '/' between levels, as stored otherwise
@@ -31,10 +31,13 @@ class TKatalogCentralny {
 public:
     // Sukces, or BladDostepu (the end record cannot be found or read),
     // BladKatalogu (the directory it points to cannot be used: out of the
-    // file, or fewer entries than the end record counts), KoniecPozycji (it
-    // holds no entry).
+    // file, fewer entries than the end record counts, a ZIP64 end record or
+    // an entry's ZIP64 values missing where marked), KoniecPozycji (it holds
+    // no entry). The ZIP64 end record, when its locator is there, gives the
+    // directory's count, size and offset.
     KodZip Otworz(IZrodloZip& zrodlo);
-    // The next entry, or KoniecPozycji when there is none.
+    // The next entry, or KoniecPozycji when there is none, or BladKatalogu
+    // when its ZIP64 values are not where its fields mark them.
     KodZip Nastepna(TPozycjaKatalogu& pozycja);
     // Back to the first entry.
     void Przewin() { FPozycja = 0; }

@@ -22,6 +22,7 @@ enum class KodZip : int32_t {
     BladDostepu = -11,          // the archive cannot be opened or read
     NieJestZip = -12,           // the file is not a ZIP archive
     BladOtwarcia = -14,         // the archive cannot be opened for an entry
+    BrakMiejsca = -15,          // the target's file system is full
     BladKrytyczny = -100,       // what the callback gets for a fatal error
     ZlyParametr = -500,         // archive path or target directory missing
 };
@@ -46,10 +47,26 @@ constexpr WagaZip Waga(KodZip kod) {
         case KodZip::BladDostepu: return WagaZip::KonczyRozpakowanie;
         case KodZip::NieJestZip: return WagaZip::KonczyRozpakowanie;
         case KodZip::BladOtwarcia: return WagaZip::KonczyRozpakowanie;
+        // Every entry after it would fail the same way.
+        case KodZip::BrakMiejsca: return WagaZip::KonczyRozpakowanie;
         case KodZip::BladKrytyczny: return WagaZip::KonczyRozpakowanie;
         case KodZip::ZlyParametr: return WagaZip::KonczyRozpakowanie;
     }
     return WagaZip::KonczyRozpakowanie;
+}
+
+// The codes that say the archive itself is damaged or cut short (or is no
+// archive at all), rather than the target, the user or the method.
+constexpr bool UszkodzoneArchiwum(KodZip kod) {
+    switch (kod) {
+        case KodZip::BladCrc:
+        case KodZip::BladCzytania:
+        case KodZip::BladFormatu:
+        case KodZip::BladKatalogu:
+        case KodZip::KoniecPozycji:
+        case KodZip::NieJestZip: return true;
+        default: return false;
+    }
 }
 
 enum class RaportZip : int32_t {

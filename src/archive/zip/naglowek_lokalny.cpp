@@ -1,7 +1,10 @@
 #include "archive/zip/naglowek_lokalny.h"
 
+#include <vector>
+
 #include "archive/zip/format_zip.h"
 #include "archive/zip/kody_zip.h"
+#include "archive/zip/zip64.h"
 
 namespace ramvel {
 
@@ -21,6 +24,17 @@ KodZip CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLoka
     naglowek.Rozmiar = Pole32(bajty + 22);
     naglowek.DlugoscNazwy = Pole16(bajty + 26);
     naglowek.DlugoscDodatkowych = Pole16(bajty + 28);
+    // With the sizes after the data the extraction takes the central
+    // directory's: the local ones are not needed.
+    if ((naglowek.Rozmiar != Znacznik64 && naglowek.RozmiarSpakowany != Znacznik64) ||
+        (naglowek.Flagi & FlagaOpisPoDanych))
+        return KodZip::Sukces;
+    std::vector<uint8_t> dodatkowe(naglowek.DlugoscDodatkowych);
+    if (!CzytajDokladnie(zrodlo, pozycja + DlugoscNaglowkaLokalnego + naglowek.DlugoscNazwy, dodatkowe.data(),
+                         dodatkowe.size()) ||
+        !WartosciZip64(dodatkowe.data(), dodatkowe.size(), true, naglowek.Rozmiar, naglowek.RozmiarSpakowany,
+                       nullptr))
+        return KodZip::BladFormatu;
     return KodZip::Sukces;
 }
 

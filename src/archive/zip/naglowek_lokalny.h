@@ -12,8 +12,8 @@ struct TNaglowekLokalny {
     uint16_t Metoda = 0;
     uint32_t CzasDos = 0;  // date in the high 16 bits
     uint32_t Crc = 0;
-    uint32_t RozmiarSpakowany = 0;
-    uint32_t Rozmiar = 0;
+    uint64_t RozmiarSpakowany = 0;  // ZIP64 values already taken from the extra field
+    uint64_t Rozmiar = 0;
     uint16_t DlugoscNazwy = 0;
     uint16_t DlugoscDodatkowych = 0;
 
@@ -23,7 +23,8 @@ struct TNaglowekLokalny {
 
 // Sukces; BladCzytania when `pozycja` lies beyond the archive; BladFormatu
 // when the 30 bytes cannot be read or do not begin with the local header's
-// signature.
+// signature, or when a size marked as kept in the ZIP64 extra field is not
+// there.
 KodZip CzytajNaglowekLokalny(IZrodloZip& zrodlo, uint64_t pozycja, TNaglowekLokalny& naglowek);
 
 }  // namespace ramvel

@@ -18,6 +18,7 @@ void OpisBleduZip(int32_t kod, std::string& tekst) {
         case Liczba(KodZip::KoniecPozycji): tekst = "Błąd formatu ZIP"; break;
         case Liczba(KodZip::BladDostepu): tekst = "Błąd dostępu do zbioru"; break;
         case Liczba(KodZip::NieJestZip): tekst = "Zbiór nie jest poprawnym archiwum ZIP"; break;
+        case Liczba(KodZip::BrakMiejsca): tekst = "Brak miejsca na dysku"; break;
         case Liczba(KodZip::BladKrytyczny): tekst = "Błąd krytyczny"; break;
         case Liczba(KodZip::ZlyParametr): tekst = "Zły parametr"; break;
         default: break;

@@ -6,13 +6,16 @@
 namespace ramvel {
 
 uint8_t Stopien(int64_t spakowany, int64_t rozmiar) {
-    if (spakowany > 21474836) {
+    // ZIP64 sizes reach the sign bit: large ones of either sign are divided
+    // too, so that the product stays within 64 bits, and the byte is taken
+    // in unsigned arithmetic.
+    if (spakowany > 21474836 || spakowany < -21474836) {
         spakowany /= 100;
         rozmiar /= 100;
     }
     if (rozmiar == 0)
         return 0;
-    return static_cast<uint8_t>(100 - (spakowany * 100) / rozmiar);
+    return static_cast<uint8_t>(100u - static_cast<uint64_t>((spakowany * 100) / rozmiar));
 }
 
 void UstawNazweRaportu(TRaportZip& raport, const std::string& nazwa) {

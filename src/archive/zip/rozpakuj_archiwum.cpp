@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -74,8 +75,26 @@ bool JestArchiwumZip(const std::string& sciezka) {
     return zrodlo && ZnajdzPoczatekArchiwum(*zrodlo) >= 0;
 }
 
-int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalogDocelowy, const std::string& maska,
-                         const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
+int64_t RozmiarPoRozpakowaniu(IZrodloZip& zrodlo) {
+    if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
+        return Liczba(KodZip::NieJestZip);
+    TKatalogCentralny katalog;
+    if (katalog.Otworz(zrodlo) != KodZip::Sukces)
+        return Liczba(KodZip::BladKatalogu);
+    uint64_t suma = 0;
+    TPozycjaKatalogu wpis;
+    while (katalog.Nastepna(wpis) == KodZip::Sukces)
+        suma = wpis.Rozmiar > INT64_MAX - suma ? INT64_MAX : suma + wpis.Rozmiar;
+    return static_cast<int64_t>(suma);
+}
+
+int64_t RozmiarPoRozpakowaniu(const std::string& archiwum) {
+    const auto zrodlo = TZrodloPliku::Otworz(archiwum);
+    return zrodlo ? RozmiarPoRozpakowaniu(*zrodlo) : Liczba(KodZip::NieJestZip);
+}
+
+int32_t RozpakujArchiwum(const std::string& archiwum, const TKatalogDocelowy& katalogDocelowy,
+                         const std::string& maska, const TRaportZipProc& raport, IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
     // A directory, or a file that cannot be read, is no archive.
@@ -85,13 +104,13 @@ int32_t RozpakujArchiwum(const std::string& archiwum, const std::string& katalog
     return RozpakujArchiwum(*zrodlo, archiwum, katalogDocelowy, maska, raport, false, zdarzenia);
 }
 
-int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const std::string& katalogDocelowy,
-                         const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
+int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum,
+                         const TKatalogDocelowy& katalogDocelowy, const std::string& maska, const TRaportZipProc& raport, bool tylkoTest,
                          IZdarzeniaZip* zdarzenia) {
     if (archiwum.empty() || katalogDocelowy.empty())
         return Liczba(KodZip::ZlyParametr);
-    std::string katalog = katalogDocelowy;
-    if (katalog.back() != '/')
+    std::string katalog = katalogDocelowy.Sciezka;
+    if (katalog.empty() || katalog.back() != '/')
         katalog += '/';
     if (ZnajdzPoczatekArchiwum(zrodlo) < 0)
         return Liczba(KodZip::NieJestZip);
@@ -146,7 +165,8 @@ int32_t RozpakujArchiwum(IZrodloZip& zrodlo, const std::string& archiwum, const 
         rekord.Status = Liczba(RaportZip::Pozycja);
         zglos(Liczba(RaportZip::Pozycja));
 
-        const KodZip kod = RozpakujPozycje(zrodlo, wpis, katalog, tylkoTest, raportBloku, zdarzenia);
+        const KodZip kod = RozpakujPozycje(zrodlo, wpis, TKatalogDocelowy(katalog, katalogDocelowy.Otwarty), tylkoTest,
+                                           raportBloku, zdarzenia);
         if (kod == KodZip::Sukces) {
             ++udanych;
             rekord.Status = Liczba(RaportZip::Sukces);

@@ -66,7 +66,7 @@ public:
 
 }  // namespace
 
-KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const std::string& katalogDocelowy,
+KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const TKatalogDocelowy& katalogDocelowy,
                         bool tylkoTest, const std::function<void(int32_t)>& raportBloku, IZdarzeniaZip* zdarzenia) {
     TZajecieBlokady blokada;
     if (!blokada.Zajeta())
@@ -92,7 +92,7 @@ KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const
     TBezZapisu bezZapisu;
     if (!tylkoTest) {
         if (!plik.Utworz(katalogDocelowy, wpis.Nazwa, wpis.JestKatalogiem()))
-            return KodZip::BladZapisu;
+            return plik.PowodBledu();
         if (wpis.JestKatalogiem())
             return KodZip::Sukces;
     } else if (wpis.JestKatalogiem()) {
@@ -117,7 +117,7 @@ KodZip RozpakujPozycje(IZrodloZip& archiwum, const TPozycjaKatalogu& wpis, const
         return kod;
     }
     if (!tylkoTest && !plik.Zakoncz(naglowek.CzasDos, wpis.Atrybuty()))
-        return KodZip::BladZapisu;
+        return plik.PowodBledu();
     return KodZip::Sukces;
 }
 

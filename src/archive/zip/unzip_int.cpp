@@ -11,7 +11,7 @@ int32_t TUnzipInt::Rozpakuj() {
         LiczbaZnakowUtf8(FArchiwum, TLiczenieZnakow::BajtyPoczatkowe) > NajdluzszaSciezka ||
         LiczbaZnakowUtf8(FKatalogDocelowy, TLiczenieZnakow::BajtyPoczatkowe) > NajdluzszaSciezka)
         return Liczba(KodZip::ZlyParametr);
-    return RozpakujArchiwum(FArchiwum, FKatalogDocelowy, FMaska, FRaport, FZdarzenia);
+    return RozpakujArchiwum(FArchiwum, TKatalogDocelowy(FKatalogDocelowy, FOtwarty), FMaska, FRaport, FZdarzenia);
 }
 
 }  // namespace ramvel

@@ -23,6 +23,12 @@ public:
     // Rozpakuj refuse with ZlyParametr: cut short, it would name another file.
     void UstawArchiwum(const std::string& sciezka) { FArchiwum = sciezka; }
     void UstawKatalogDocelowy(const std::string& katalog) { FKatalogDocelowy = katalog; }
+    // The target held open by the caller: every entry is written below the
+    // descriptor `otwarty` (not owned), `katalog` only names it.
+    void UstawKatalogDocelowy(const std::string& katalog, int otwarty) {
+        FKatalogDocelowy = katalog;
+        FOtwarty = otwarty;
+    }
     void UstawRaport(TRaportZipProc raport) { FRaport = std::move(raport); }
     // The window's turns and the stop key; none until set. Not owned.
     void UstawZdarzenia(IZdarzeniaZip* zdarzenia) { FZdarzenia = zdarzenia; }
@@ -38,6 +44,7 @@ public:
 private:
     std::string FArchiwum;
     std::string FKatalogDocelowy;
+    int FOtwarty = -1;
     const std::string FMaska = "*.*";
     TRaportZipProc FRaport;
     IZdarzeniaZip* FZdarzenia = nullptr;

@@ -31,7 +31,7 @@ KodZip TWyjscieZip::Oproznij() {
         return KodZip::Sukces;
     FCrc = static_cast<uint32_t>(crc32(FCrc, FBlok.data(), static_cast<uInt>(FWBloku)));
     if (!FCel.Zapisz(FBlok.data(), FWBloku))
-        return KodZip::BladZapisu;
+        return FCel.PowodBledu();
     FZapisano += FWBloku;
     const size_t zapisany = FWBloku;
     FWBloku = 0;

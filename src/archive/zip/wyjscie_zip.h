@@ -17,6 +17,8 @@ public:
     virtual ~ICelDanych() = default;
     // False when not all bytes were taken.
     virtual bool Zapisz(const uint8_t* dane, size_t ile) = 0;
+    // Why the last Zapisz failed: BladZapisu, or BrakMiejsca for a full disk.
+    virtual KodZip PowodBledu() const { return KodZip::BladZapisu; }
 };
 
 class TWyjscieZip {

@@ -96,6 +96,10 @@ bool TKonsola::CzytajLinie(std::string& linia) {
     if (!ZakonczenieZadane() && std::getline(FWejscie, linia) && !ZakonczenieZadane())
         return true;
     FWejscieZakonczone = true;
+    if (FPrzerywaj) {
+        FWyjscie << "\n" << std::flush;
+        throw EBrakOdpowiedzi();
+    }
     return false;
 }
 

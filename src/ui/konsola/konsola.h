@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bledy.h"
 #include "ui/komunikaty.h"
 
 namespace ramvel {
@@ -19,8 +20,12 @@ public:
     std::istream& Wejscie() { return FWejscie; }
     std::ostream& Wyjscie() { return FWyjscie; }
 
-    // One answer line; false at the end of input, which is remembered.
+    // One answer line; false at the end of input, which is remembered. With
+    // PrzerywajBezWejscia the end of input raises EBrakOdpowiedzi instead.
     bool CzytajLinie(std::string& linia);
+    // A run that must not go on without its answers: a question at the end of
+    // input stops it instead of taking the answer that ends its loop.
+    void PrzerywajBezWejscia(bool przerywaj) { FPrzerywaj = przerywaj; }
     // A question found the input ended: the run must end as unanswered.
     bool WejscieZakonczone() const { return FWejscieZakonczone; }
 
@@ -30,7 +35,13 @@ private:
     std::ostream& FWyjscie;
     std::unique_ptr<TKomunikatyKonsoli> FKomunikaty;
     bool FWejscieZakonczone = false;
+    bool FPrzerywaj = false;
 };
+
+// The input ended where a question needed an answer (PrzerywajBezWejscia):
+// unwinds as the silent abort, with nothing chosen for the user. The line
+// that asked has been ended.
+class EBrakOdpowiedzi : public EPrzerwanie {};
 
 // The process's terminal (std::cin, std::cerr).
 TKonsola& Konsola();

@@ -15,7 +15,7 @@ public:
     ~TOknoPostepu() override {
         if (FWypisano) {
             Rysuj(true);
-            FOkna.FKonsola.Wyjscie() << "\n" << std::flush;
+            FOkna.FPostep << "\n" << std::flush;
         }
     }
 
@@ -55,7 +55,7 @@ private:
         std::string linia = FTytul + " | " + FNazwa + " | " + FProcent + " | " + FCzasOd;
         if (FCzasDo != "00:00:00" && !FCzasDo.empty())
             linia += " (do końca " + FCzasDo + ")";
-        FOkna.FKonsola.Wyjscie() << "\r" << ZnakiWidoczne(linia) << "\033[K" << std::flush;
+        FOkna.FPostep << "\r" << ZnakiWidoczne(linia) << "\033[K" << std::flush;
     }
 
     TOknaPakaKonsoli& FOkna;
@@ -65,7 +65,10 @@ private:
 };
 
 TOknaPakaKonsoli::TOknaPakaKonsoli(TKonsola& konsola, bool liniaPostepu)
-    : FKonsola(konsola), FLiniaPostepu(liniaPostepu) {}
+    : TOknaPakaKonsoli(konsola, liniaPostepu, konsola.Wyjscie()) {}
+
+TOknaPakaKonsoli::TOknaPakaKonsoli(TKonsola& konsola, bool liniaPostepu, std::ostream& postep)
+    : FKonsola(konsola), FPostep(postep), FLiniaPostepu(liniaPostepu) {}
 
 TOknaPakaKonsoli::TOknaPakaKonsoli(TKonsola& konsola) : TOknaPakaKonsoli(konsola, isatty(STDERR_FILENO) == 1) {}
 

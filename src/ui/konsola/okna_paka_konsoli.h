@@ -3,6 +3,7 @@
 // rewrites itself (only when the output is a terminal), the error list as
 // plain lines.
 #include <functional>
+#include <iosfwd>
 
 #include "ui/konsola/konsola.h"
 #include "ui/okna_paka.h"
@@ -12,6 +13,9 @@ namespace ramvel {
 class TOknaPakaKonsoli : public IOknaPaka {
 public:
     TOknaPakaKonsoli(TKonsola& konsola, bool liniaPostepu);
+    // The progress line on `postep` (a run whose messages go to standard
+    // output draws it on standard error), the error list with the messages.
+    TOknaPakaKonsoli(TKonsola& konsola, bool liniaPostepu, std::ostream& postep);
     // The process terminal: the progress line when standard error is a terminal.
     explicit TOknaPakaKonsoli(TKonsola& konsola);
 
@@ -24,6 +28,7 @@ public:
 private:
     class TOknoPostepu;
     TKonsola& FKonsola;
+    std::ostream& FPostep;
     bool FLiniaPostepu;
     std::function<bool()> FPrzerwano;
 };

@@ -9,6 +9,7 @@
 #include "app/glowna.h"
 #include "app/obsluga.h"
 #include "app/zachowane_bazy.h"
+#include "files/sciezki.h"
 #include "katalog/kopie_testowe.h"
 #include "platform/srodowisko.h"
 #include "ui/skrypt/skrypt.h"
@@ -39,11 +40,18 @@ protected:
         for (const char* firma : {"Łódź", "MAZURY", "ZIELONA"})
             testy::ZapiszKopie(FProgram / "Kopia/Arch01", firma, firma, "2008-10-10 9:05");
         std::filesystem::create_directory(FProgram / "BAZA");
-        // Łódź's database as Windows left it, in another letter case.
-        ZapiszPlik(Baza("ŁÓDŹ.fdb"), "baza po odtworzeniu");
-        ZapiszPlik(Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260301-101500"), "baza sprzed pierwszego odtworzenia");
-        ZapiszPlik(Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000"), "baza sprzed drugiego odtworzenia");
+        // Łódź's database as Windows left it, in another letter case, with
+        // the versions two restores kept; a name of the kept shape that no
+        // restore made offers nothing.
+        ZapiszPlik(Baza("ŁÓDŹ.fdb"), "baza sprzed pierwszego odtworzenia");
+        for (const char* tresc : {"baza sprzed drugiego odtworzenia", "baza po odtworzeniu"}) {
+            TZachowanieBazy zachowanie(TKatalogDocelowy(FProgram / "BAZA"), "ŁÓDŹ.fdb", 2);
+            ZapiszPlik(Baza("nowa"), tresc);
+            std::filesystem::rename(Baza("nowa"), Baza("ŁÓDŹ.fdb"));
+            zachowanie.Zatwierdz();
+        }
         ZapiszPlik(Baza("MAZURY.fdb"), "baza bez zachowanych wersji");
+        ZapiszPlik(Baza("MAZURY.fdb.przed-odtworzeniem-20991231-235959"), "podrzucona");
     }
     ~CofniecieZOkna() override { UstawKatalogProgramu(FPoprzedniKatalog); }
     void TearDown() override { EXPECT_THAT(FSkrypt.Bledy(), IsEmpty()); }
@@ -70,7 +78,7 @@ TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
     auto glowna = Strona2(0);
     ASSERT_THAT(glowna->Forma().Firmy, ElementsAre("Łódź", "MAZURY", "ZIELONA"));
     EXPECT_TRUE(FWidok.Ostatni.CofniecieMozliwe);
-    EXPECT_EQ(glowna->ZachowanaWersjaFirmy("Łódź"), Baza("ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000"));
+    EXPECT_EQ(CzytajPlik(glowna->ZachowanaWersjaFirmy("Łódź")), "baza sprzed drugiego odtworzenia");
     // A database with no kept version, and a company with no database at all.
     for (int firma : {1, 2}) {
         ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->cmbKopieChange(firma); }));
@@ -83,17 +91,17 @@ TEST_F(CofniecieZOkna, TylkoFirmaZZachowanaWersja) {
 
 TEST_F(CofniecieZOkna, PytaINieZmieniaNiczegoBezZgody) {
     auto glowna = Strona2(0);
-    const std::string pytanie =
-        "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z 2.03.2026 08:10:00 (plik "
-        "ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000)?^Obecna baza firmy zostanie zachowana, więc także to "
-        "przywrócenie można cofnąć.";
+    const std::string zachowana = ZachowaneWersje(Baza("ŁÓDŹ.fdb")).at(0);
+    const std::string pytanie = "Czy przywrócić bazę firmy Łódź w wersji sprzed odtworzenia z " +
+                                CzasZachowanej(zachowana) + " (plik " + NazwaPliku(zachowana) +
+                                ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć.";
     FSkrypt.Pytanie(pytanie, "&Nie");
     ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->btnCofnijOdtworzenieClick(); }));
     EXPECT_EQ(CzytajPlik(Baza("ŁÓDŹ.fdb")), "baza po odtworzeniu");
     EXPECT_EQ(ZachowaneWersje(Baza("ŁÓDŹ.fdb")).size(), 2u);
 
     FSkrypt.Pytanie(pytanie, "&Tak")
-        .Info("Przywrócono wersję pliku ŁÓDŹ.fdb sprzed odtworzenia (ŁÓDŹ.fdb.przed-odtworzeniem-20260302-081000).");
+        .Info("Przywrócono wersję pliku ŁÓDŹ.fdb sprzed odtworzenia (" + NazwaPliku(zachowana) + ").");
     ASSERT_TRUE(ObsluzZdarzenie([&] { glowna->btnCofnijOdtworzenieClick(); }));
     EXPECT_EQ(CzytajPlik(Baza("ŁÓDŹ.fdb")), "baza sprzed drugiego odtworzenia");
     // The version just replaced is kept in its turn, so the button stays on

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <string>
+
 #include "app/data_czas.h"
 #include "app/opis_kopii.h"
 
@@ -8,6 +11,17 @@ namespace {
 
 // 2008-10-10 is day 39731 after 1899-12-30.
 constexpr double kDzien20081010 = 39731;
+
+// The blank before "AM" is the region's own: a space in older locale data, a
+// narrow no-break space in newer. Which of them is the library's business;
+// that there is one, and where, is what is checked.
+std::string ZwyklymiSpacjami(const std::string& tekst) {
+    QString wynik = QString::fromStdString(tekst);
+    for (QChar& znak : wynik)
+        if (znak.isSpace())
+            znak = u' ';
+    return wynik.toStdString();
+}
 
 TEST(CzasKopii, CzytaDatęIGodzinęZeStałychMiejsc) {
     struct {
@@ -31,7 +45,12 @@ TEST(CzasKopii, CzytaDatęIGodzinęZeStałychMiejsc) {
         {"20x8-10-10 9:05", 0},
         {"2008-10-10  9:05", 0},  // two blanks: the hour would be a blank
         {"2008-10-10 9:5", 0},
-        {"2008-10-10", 0},        // no time part at all
+        // No blank: the hour is read from the text's first characters ("20")
+        // and the minutes from its last two, so the date is kept.
+        {"2008-10-10", kDzien20081010 + (20 * 60 + 10) / 1440.0},
+        {"2008-11-03", kDzien20081010 + 24 + (20 * 60 + 3) / 1440.0},
+        {"2408-10-10", 0},  // hour 24
+        {"2008-10-1x", 0},
         {"", 0},
         {"ąęść", 0},
     };
@@ -49,7 +68,7 @@ TEST(TekstDatyCzasu, KrótkaDataIDługiCzasRegionuBezStrefy) {
     const QLocale amerykanski(QLocale::English, QLocale::UnitedStates);
     const double czas = CzasKopii("2008-10-10 9:05");
     EXPECT_EQ(TekstDatyCzasu(czas, polski), "10.10.2008 09:05:00");
-    EXPECT_EQ(TekstDatyCzasu(czas, amerykanski), "10/10/08 9:05:00 AM");
+    EXPECT_EQ(ZwyklymiSpacjami(TekstDatyCzasu(czas, amerykanski)), "10/10/08 9:05:00 AM");
     EXPECT_EQ(TekstDatyCzasu(CzasKopii("2008-10-10 14:30"), polski), "10.10.2008 14:30:00");
 }
 
@@ -74,7 +93,8 @@ TEST(TekstDatyCzasu, RegionBezUstawienJestPolski) {
         {QLocale(QLocale::English, QLocale::UnitedStates), "11/3/08 9:05:00 AM"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(TekstDatyCzasu(czas, RegionDat(p.Systemowy)), p.Tekst) << p.Systemowy.name().toStdString();
+        EXPECT_EQ(ZwyklymiSpacjami(TekstDatyCzasu(czas, RegionDat(p.Systemowy))), p.Tekst)
+            << p.Systemowy.name().toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <filesystem>
 
 #include "app/qt/glowna_qt.h"
+#include "app/zachowane_bazy.h"
+#include "files/sciezki.h"
 #include "katalog/kopie_testowe.h"
 #include "platform/srodowisko.h"
 #include "ui/qt/watek_gui.h"
@@ -249,8 +251,15 @@ TEST_F(GlownaQtKatalog, CofniecieOdtworzeniaDlaFirmyZZachowanaWersja) {
     testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Lodz", "Lodz", "2008-10-10 9:05");
     std::filesystem::create_directory(FProgram / "BAZA");
     const std::string baza = FProgram / "BAZA/Mazury.gdb";
-    testy::ZapiszPlik(baza, "po odtworzeniu");
-    testy::ZapiszPlik(baza + ".przed-odtworzeniem-20260301-101500", "sprzed odtworzenia");
+    // The version a restore kept, as the restore keeps it.
+    testy::ZapiszPlik(baza, "sprzed odtworzenia");
+    {
+        TZachowanieBazy zachowanie(TKatalogDocelowy(FProgram / "BAZA"), "Mazury.gdb", 2);
+        testy::ZapiszPlik(baza + ".nowa", "po odtworzeniu");
+        std::filesystem::rename(baza + ".nowa", baza);
+        zachowanie.Zatwierdz();
+    }
+    const std::string zachowana = NazwaPliku(ZachowaneWersje(baza).at(0));
     TfGlowna okno;
     okno.show();
     WybierzZrodlo(okno, 1);
@@ -280,11 +289,11 @@ TEST_F(GlownaQtKatalog, CofniecieOdtworzeniaDlaFirmyZZachowanaWersja) {
 
     bool wylaczonyPodczasPracy = false;
     FSkrypt
-        .Pytanie("Czy przywrócić bazę firmy Mazury w wersji sprzed odtworzenia z 1.03.2026 10:15:00 (plik "
-                 "Mazury.gdb.przed-odtworzeniem-20260301-101500)?^Obecna baza firmy zostanie zachowana, więc także "
-                 "to przywrócenie można cofnąć.",
+        .Pytanie("Czy przywrócić bazę firmy Mazury w wersji sprzed odtworzenia z " + CzasZachowanej(zachowana) +
+                     " (plik " + zachowana +
+                     ")?^Obecna baza firmy zostanie zachowana, więc także to przywrócenie można cofnąć.",
                  "&Tak")
-        .Info("Przywrócono wersję pliku Mazury.gdb sprzed odtworzenia (Mazury.gdb.przed-odtworzeniem-20260301-101500).")
+        .Info("Przywrócono wersję pliku Mazury.gdb sprzed odtworzenia (" + zachowana + ").")
         .Potem([&] {
             NaWatkuGui([&] {
                 wylaczonyPodczasPracy = !cofnij->isEnabled() && !Przycisk(okno, QString::fromUtf8("Odtwórz"))->isEnabled();

@@ -1,5 +1,6 @@
 // Company keys name files: only a plain file name is let through, and a key
 // whose database would be the system database's is refused with the reason.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/klucz_firmy.h"
@@ -30,6 +31,19 @@ TEST(KluczFirmy, PowodOdrzucenia) {
     // A control character is shown, not sent to the window as it is.
     EXPECT_EQ(PowodOdrzuceniaKlucza("../\x1b[2J", ".fdb", "systemkv.fdb"),
               "Identyfikator firmy \"../?[2J\" nie może być nazwą pliku. Kopia tej firmy nie zostanie odtworzona.");
+}
+
+// Characters are counted, not bytes: 40 Polish letters fit, 41 letters do not.
+TEST(KluczFirmy, DlugoscWKolumnachBazySystemowej) {
+    std::string czterdziesci;
+    for (int i = 0; i < 40; ++i)
+        czterdziesci += "ą";
+    EXPECT_EQ(PowodOdrzuceniaRejestracji(czterdziesci, std::string(80, 'o')), "");
+    EXPECT_THAT(PowodOdrzuceniaRejestracji(czterdziesci + "x", ""),
+                testing::StartsWith("Identyfikator firmy \"" + czterdziesci + "x\" ma 41 znaków, a baza systemowa "
+                                    "przyjmuje najwyżej 40 (kolumna IDENTYFIKATOR tabeli FIRMA)."));
+    EXPECT_THAT(PowodOdrzuceniaRejestracji("FIRMA", std::string(81, 'o')),
+                testing::StartsWith("Opis firmy \"" + std::string(81, 'o') + "\" ma 81 znaków"));
 }
 
 }  // namespace

@@ -64,6 +64,16 @@ TEST(TListaFirm, KopieWedługCzasuRówneWKolejnościZnalezienia) {
     EXPECT_THAT(Identyfikatory(lista, 0), ElementsAre(5, 2, 6, 4, 1, 3));
 }
 
+// A time without its hour ("2008-11-03") keeps its date: the November backup
+// is the newest, preselected last, not sorted before October's.
+TEST(TListaFirm, CzasBezGodzinySortujeSiePoDacie) {
+    TListaFirm lista;
+    lista.DodajKopie(Kopia("F", "2008-11-03", 1));
+    lista.DodajKopie(Kopia("F", "2008-10-15 16:45", 2));
+    lista.Sortuj();
+    EXPECT_THAT(Identyfikatory(lista, 0), ElementsAre(2, 1));
+}
+
 TEST(TListaFirm, PozycjePozaListąToBrak) {
     TListaFirm lista;
     lista.DodajKopie(Kopia("F", "2008-11-01 9:00", 1));

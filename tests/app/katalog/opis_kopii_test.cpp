@@ -116,6 +116,22 @@ TEST(CzytajOpisKopii, NieczytelnyOpisDajeWartościDomyślne) {
     EXPECT_EQ(rekord.IloscDysk, 0);
 }
 
+// A FIFO or a device where the description lies (the medium is anyone's):
+// read as no description at all, at once, never waited on.
+TEST(CzytajOpisKopii, FifoIUrzadzenieNieSaOpisem) {
+    testy::TKatalogTymczasowy katalog;
+    ZapiszPlik(katalog / "F.zip", "x");
+    ZapiszPlik(katalog / "G.zip", "x");
+    ASSERT_EQ(mkfifo((katalog / "F.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", katalog / "G.ini");
+    for (const char* archiwum : {"F.zip", "G.zip"}) {
+        TRekKat rekord;
+        CzytajOpisKopii(katalog / archiwum, rekord);
+        EXPECT_EQ(rekord.PodKatalog, "") << archiwum;
+        EXPECT_EQ(rekord.IloscDysk, 0) << archiwum;
+    }
+}
+
 TEST(CzytajOpisKopii, CzytaTylkoPoczątekOlbrzymiegoPliku) {
     testy::TKatalogTymczasowy katalog;
     ZapiszPlik(katalog / "F.zip", "x");

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/baza_lokalna.h"
 #include "app/glowna.h"
 #include "app/konsola/ramvel_konsola.h"
 #include "app/obsluga.h"
+#include "app/szukaj_kopii.h"
 #include "katalog/kopie_testowe.h"
 #include "platform/srodowisko.h"
 #include "ui/skrypt/skrypt.h"
@@ -232,7 +234,7 @@ TEST_F(ZnajdzKopie, TylkoLokalnaBaza) {
         {"[MAIN]\r\nREMOTE=0x0\r\nSERWER_NAME=serwer\r\n", false},  // exactly "0" only
         {"[MAIN]\r\nREMOTE=1\r\nSERWER_NAME=\r\n", false},
         {"[MAIN]\r\nDATABASE_DIR=/srv\r\n", false},  // neither key
-        {"", false},
+        {"\r\n", false},
     };
     TGlowna glowna(FWidok, PlikUstawien());
     glowna.rgRodzKopiiClick(1);
@@ -247,6 +249,80 @@ TEST_F(ZnajdzKopie, TylkoLokalnaBaza) {
         ObsluzZdarzenie([&] { glowna.btnStartClick(); });
         EXPECT_EQ(FWidok.Zamkniety, !p.Lokalna) << p.BazaSet;
         EXPECT_EQ(glowna.Forma().Strona, p.Lokalna ? 2 : 1) << p.BazaSet;
+    }
+}
+
+// A baza.set that reads as no text is told as what it is, not as a remote
+// database; the program ends as it does for one.
+TEST_F(ZnajdzKopie, NieczytelnyBazaSetNazwanyWprost) {
+    ZapiszKopie(Arch("Arch01"), "FIRMA", "FIRMA", "2008-10-10 9:05");
+    const std::string plik = FProgram / "baza.set";
+    struct {
+        std::string BazaSet;
+        std::string Komunikat;
+    } const przypadki[] = {
+        {"", "Plik " + plik + " jest pusty: nie zawiera ustawień połączenia z bazą danych."},
+        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+         "Plik " + plik + " nie jest plikiem tekstowym ustawień (zawiera dane binarne), więc nie można z niego "
+         "odczytać ustawień połączenia z bazą danych."},
+        {std::string("[MAIN]\r\nREMOTE=0\r\n\0", 19),
+         "Plik " + plik + " nie jest plikiem tekstowym ustawień (zawiera dane binarne), więc nie można z niego "
+         "odczytać ustawień połączenia z bazą danych."},
+    };
+    TGlowna glowna(FWidok, PlikUstawien());
+    glowna.rgRodzKopiiClick(1);
+    for (const auto& p : przypadki) {
+        BazaSet(p.BazaSet);
+        FWidok.Zamkniety = false;
+        FSkrypt.Info(p.Komunikat + "^Program zostanie zakończony.");
+        ObsluzZdarzenie([&] { glowna.btnStartClick(); });
+        EXPECT_TRUE(FWidok.Zamkniety);
+        EXPECT_EQ(glowna.Forma().Strona, 1);
+    }
+    // A directory in its place cannot be read as a file.
+    std::filesystem::remove(plik);
+    std::filesystem::create_directory(plik);
+    EXPECT_THAT(PowodNieczytelnegoBazaSet(plik), testing::StartsWith("Nie można odczytać pliku " + plik + ": "));
+    EXPECT_EQ(PowodNieczytelnegoBazaSet(plik).find("Program współpracuje"), std::string::npos);
+}
+
+// Backups left out for their key are counted and their descriptions named,
+// whether anything else was found or not.
+TEST_F(ZnajdzKopie, OdrzuconeKluczeWKomunikacie) {
+    ZapiszKopie(Arch("Arch01"), "ZLA", "../ZLA", "2008-10-10 9:05");
+    ZapiszKopie(Arch("Arch02"), "ZLA", "C:ZLA", "2008-10-10 9:05");
+    const std::string powod =
+        ", bo identyfikator firmy (PodKatalog) w ich opisie nie może być nazwą pliku (jest pusty, jest \".\" lub "
+        "\"..\", albo zawiera \"/\", \"\\\", literę dysku lub znak sterujący):";
+    FSkrypt.Info(std::string(kNicNieZnaleziono) + "^Pominięto 2 kopie" + powod + "^" + Arch("Arch01") + "/ZLA.ini^" +
+                 Arch("Arch02") + "/ZLA.ini");
+    EXPECT_EQ(Start(1)->Forma().Strona, 1);
+
+    ZapiszKopie(Arch("Arch03"), "FIRMA", "FIRMA", "2008-10-10 9:05");
+    FSkrypt.Info("Znaleziono kopię jednej firmy.^Pominięto 2 kopie" + powod + "^" + Arch("Arch01") + "/ZLA.ini^" +
+                 Arch("Arch02") + "/ZLA.ini");
+    EXPECT_EQ(Start(1)->Forma().Strona, 2);
+}
+
+TEST(OpisOdrzuconych, LiczbaIOdmianaIDlugaLista) {
+    EXPECT_EQ(OpisOdrzuconych({}), "");
+    const struct {
+        size_t Ile;
+        const char* Poczatek;
+    } przypadki[] = {{1, "^Pominięto 1 kopię, bo"},  {2, "^Pominięto 2 kopie, bo"},   {5, "^Pominięto 5 kopii, bo"},
+                     {12, "^Pominięto 12 kopii, bo"}, {22, "^Pominięto 22 kopie, bo"}, {111, "^Pominięto 111 kopii, bo"}};
+    for (const auto& p : przypadki) {
+        const std::vector<std::string> odrzucone(p.Ile, "/k/ZLA.ini");
+        const std::string opis = OpisOdrzuconych(odrzucone);
+        EXPECT_THAT(opis, testing::StartsWith(p.Poczatek)) << p.Ile;
+        // At most five names, then how many more.
+        size_t nazwy = 0;
+        for (size_t i = opis.find("^/k/ZLA.ini"); i != std::string::npos; i = opis.find("^/k/ZLA.ini", i + 1))
+            ++nazwy;
+        EXPECT_EQ(nazwy, std::min<size_t>(p.Ile, 5)) << p.Ile;
+        if (p.Ile > 5) {
+            EXPECT_THAT(opis, testing::EndsWith("^i " + std::to_string(p.Ile - 5) + " innych."));
+        }
     }
 }
 

@@ -30,6 +30,8 @@ TEST(OpcjeKonsoli, PoprawneIBledne) {
     EXPECT_EQ(opcje.Kopia, 2);
     EXPECT_EQ(opcje.Cel, "firmy");
     EXPECT_TRUE(opcje.Akceptuj);
+    ASSERT_TRUE(CzytajOpcjeKonsoli({"--dane-systemowe=tak"}, opcje, blad));
+    EXPECT_EQ(opcje.DaneSystemowe, "tak");
     struct {
         const char* Opcja;
         const char* Powod;
@@ -42,6 +44,7 @@ TEST(OpcjeKonsoli, PoprawneIBledne) {
         {"--wszystkie", "Opcje --wszystkie i --kopia=wszystkie działają tylko z --sprawdz."},
         {"--kopia=wszystkie", "Opcje --wszystkie i --kopia=wszystkie działają tylko z --sprawdz."},
         {"--cofnij", "Opcja --cofnij wymaga --firma=KLUCZ."},
+        {"--dane-systemowe=TAK", "Opcja --dane-systemowe przyjmuje wartość tak albo nie."},
     };
     for (const auto& p : zle) {
         TOpcjeKonsoli o;
@@ -163,6 +166,46 @@ TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieKonczyKazdaPetle) {
         EXPECT_THAT(FWyjscie, Not(HasSubstr("wykonano poprawnie")));
         EXPECT_EQ(bezSystemowej(Zawartosc(FProgram->Baza())), baza);
     }
+}
+
+// The system-data question, typed or plain, at the end of input: the run
+// stops there with 1 and writes nothing anywhere; asked on the run's own
+// output. With --dane-systemowe the answer was given and nothing is asked.
+TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieNaPytaniuODaneSystemowe) {
+    ZapiszKopie(Program().Arch(1), {},
+                ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}, {"systemkv.gbk", KopiaBazySystemowej()}}));
+    const std::string inne = Program() / "inne";
+    const struct {
+        const char* Cel;
+        std::string Pytanie;
+    } przypadki[] = {
+        {"firmy", "== Odtwarzanie danych systemowych ==\nZnaleziono dane systemowe."},
+        {"inne", "Znaleziono dane systemowe.\nCzy odtworzyć również dane systemowe?"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Cel);
+        const auto baza = Zawartosc(FProgram->Baza());
+        TOpcjeKonsoli opcje = OpcjeDlaKopiiAutomatycznej();
+        opcje.Cel = p.Cel == std::string("firmy") ? "firmy" : inne;
+        EXPECT_EQ(Uruchom(opcje, ""), 1) << FWyjscie;
+        const size_t pierwsze = FWyjscie.find(p.Pytanie);
+        ASSERT_NE(pierwsze, std::string::npos) << FWyjscie;
+        EXPECT_EQ(FWyjscie.find(p.Pytanie, pierwsze + 1), std::string::npos);
+        EXPECT_THAT(FWyjscie, HasSubstr(kBrakOdpowiedzi));
+        // No database was restored: the server was never asked.
+        for (const auto& linia : FSkrypt.Przebieg())
+            EXPECT_THAT(linia, Not(HasSubstr("Dearchiwizacja")));
+        EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+        EXPECT_FALSE(fs::exists(inne));
+    }
+    EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select IDENTYFIKATOR from FIRMA"), testing::ElementsAre("INNA"));
+
+    TOpcjeKonsoli opcje = OpcjeDlaKopiiAutomatycznej();
+    opcje.DaneSystemowe = "nie";
+    EXPECT_EQ(Uruchom(opcje, ""), 0) << FWyjscie;
+    EXPECT_THAT(FWyjscie, Not(HasSubstr("Znaleziono dane systemowe")));
+    EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select IDENTYFIKATOR from FIRMA order by ID_FIRMA"),
+                testing::ElementsAre("INNA", "FIRMA"));
 }
 
 // Without the options, the first choice already needs an answer.

@@ -18,9 +18,6 @@ namespace {
 
 using testing::ElementsAre;
 
-const char* const kPytanieOPonowienie =
-    "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
-    "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 
 TEST_F(Odtworzenie, OstrzezenieONadpisaniuINie) {
     TOpisKopiiTestowej opis;

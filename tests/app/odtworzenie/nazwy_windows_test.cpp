@@ -228,9 +228,8 @@ TEST_F(KluczeFirm, KluczBazySystemowejOdrzuconyPrzedRozpakowaniem) {
                   "). Kopia tej firmy nie zostanie odtworzona, aby nie zastąpić danych systemowych.")
             .Blad(kNieudane);
         EXPECT_FALSE(Odtworz(p.Cel.empty() ? "" : Program() / p.Cel));
-        // Only the restore's own lock file and the record of the run are new.
+        // Only the record of the run is new (the lock leaves no file).
         auto po = Zawartosc(FProgram->Katalog());
-        EXPECT_EQ(po.erase(".ramvel-odtwarzanie.blokada"), 1u);
         EXPECT_EQ(po.erase("ramvel.log"), 1u);
         EXPECT_EQ(po, przed);
         EXPECT_FALSE(fs::exists(FProgram->Rozpakowanie()));

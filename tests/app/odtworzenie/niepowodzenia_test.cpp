@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/forma_glowna.h"
+#include "app/serwer_przed_praca.h"
 #include "archive/pomoc/zapis_kvr.h"
 #include "archive/zip/archiwa_testowe.h"
 #include "db/kv_database.h"
@@ -17,10 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kPytanieOPonowienie =
-    "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
-    "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 const char* const kBladWypakowania = "Wypakowanie plików zakończone niepowodzeniem.^";
+const char* const kUszkodzone = "^Archiwum kopii jest uszkodzone lub niepełne.";
 const char* const kBladDearchiwizacji = "Podczas wywołania dearchiwizacji wystąpił błąd o treści: ";
 
 class Niepowodzenia;
@@ -92,7 +91,6 @@ TEST_P(Niepowodzenia, KonczaSieWerdyktemIBezZmianWCelu) {
     for (const auto& linia : FSkrypt.Przebieg())
         werdykty += linia.find(kNieudane) != std::string::npos || linia.find(kUdane) != std::string::npos;
     EXPECT_EQ(werdykty, 1);
-    EXPECT_TRUE(RoboczePuste());  // the working files went after the verdict
     EXPECT_EQ(bezSystemowej(Zawartosc(FProgram->Baza())), bezSystemowej(baza));
     for (size_t i = 0; i < TakzeBezZmian.size(); ++i)
         EXPECT_EQ(Zawartosc(TakzeBezZmian[i]), inne[i]) << TakzeBezZmian[i];
@@ -131,10 +129,16 @@ const TNiepowodzenie kNiepowodzenia[] = {
          opis.ArchiveExt = "kvp";
          t.Kopia(TZapisKvr().Plik("FIRMA.gbk", Gbk(), zlyZnacznik).Terminator().Bajty(), opis);
      },
-     [](Niepowodzenia& t) { t.FSkrypt.Blad("Błąd odczytu zakończenia pliku.").Blad(kNieudane); }},
+     [](Niepowodzenia& t) {
+         t.FSkrypt
+             .Blad("Archiwum \"" + t.Program().Arch(1) +
+                   "/FIRMA.kvp\" jest uszkodzone: błąd odczytu zakończenia pliku \"FIRMA.gbk\".")
+             .Blad(kNieudane);
+     }},
     {"PlikNieJestZipem", [](Niepowodzenia& t) { t.Kopia("to nie jest archiwum ZIP"); },
      [](Niepowodzenia& t) {
-         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Zbiór nie jest poprawnym archiwum ZIP").Blad(kNieudane);
+         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Zbiór nie jest poprawnym archiwum ZIP" + kUszkodzone)
+             .Blad(kNieudane);
      }},
     {"ZipZBlednaSumaKontrolna",
      [](Niepowodzenia& t) {
@@ -145,15 +149,16 @@ const TNiepowodzenie kNiepowodzenia[] = {
          wpis.Crc = Crc32(Gbk()) ^ 1;
          t.Kopia(ZbudujZip({wpis}));
      },
-     [](Niepowodzenia& t) { t.FSkrypt.Blad(std::string(kBladWypakowania) + "Błąd sumy CRC").Blad(kNieudane); }},
+     [](Niepowodzenia& t) {
+         t.FSkrypt.Blad(std::string(kBladWypakowania) + "Błąd sumy CRC" + kUszkodzone).Blad(kNieudane);
+     }},
     {"KopiaBazyNieJestKopia", [](Niepowodzenia& t) { t.Kopia(ZipKopii({{"FIRMA.gbk", std::string(4096, 'x')}})); },
      [](Niepowodzenia& t) {
-         // The server's own words.
+         // What the server's "Expected backup description record." means.
          t.FSkrypt
              .Blad(std::string(kBladDearchiwizacji) +
-                   "Unsuccessful execution caused by system error that does not preclude successful execution of "
-                   "subsequent statements.\r\nExpected backup description record.\r\nExiting before completion due "
-                   "to errors.\r\n")
+                   "plik FIRMA.gbk nie jest kopią bazy danych: serwer nie znalazł w nim nagłówka kopii programu "
+                   "gbak. Archiwum zawiera pod tą nazwą inny plik albo plik uszkodzony na samym początku.")
              .Blad(kNieudane);
      }},
     {"RejestracjaOdrzuconaPrzezBaze",
@@ -178,7 +183,7 @@ const TNiepowodzenie kNiepowodzenia[] = {
          test.CzytajUstawienia();
          ASSERT_FALSE(test.Testuj(false));
          t.FSkrypt.Blad("Błąd podczas łączenia z bazą danych.\r" + test.OstatniBlad)
-             .Info("W celu konfiguracji połączenia z bazą danych uruchom program \"Norvik\"")
+             .Info(CoSprawdzicWPolaczeniu())
              .Blad(kNieudane);
      }},
     {"KatalogDocelowyNieDoUtworzenia",

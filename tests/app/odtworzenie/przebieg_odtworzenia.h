@@ -32,6 +32,9 @@ inline constexpr const char* kPytanieODaneSystemowe =
     "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
     "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
     "systemowe?";
+inline constexpr const char* kPytanieOPonowienie =
+    "Plik bazy nie może zostać odtworzony. Być może program Morvanta jest uruchomiony.^Przed podjęciem próby "
+    "odtworzenia danych z kopii należy wyjść z programu. Czy spróbować jeszcze raz?";
 
 class TWidokZapisujacy : public IWidokGlowny {
 public:

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/blokada_odtwarzania.h"
+#include "platform/srodowisko.h"
 #include "app/forma_glowna.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 #include "platform/pliki_bez_dowiazan.h"
@@ -17,10 +18,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether some open file description holds the program directory's lock.
-bool BlokadaZajeta() {
-    const TDeskryptor plik(open(PlikBlokadyOdtwarzania().c_str(), O_RDONLY | O_CLOEXEC));
-    return plik.Otwarty() && flock(plik.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+// Whether some open file description holds the lock of directory `katalog`.
+bool BlokadaZajeta(const std::string& katalog) {
+    const TDeskryptor opis(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opis.Otwarty() && flock(opis.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Another restore or take-back (another process, or another window) holding
+// the lock of `katalog`, as it takes it: a read-only descriptor of the
+// directory, so that it needs no right to write anything.
+class TInnaBlokada {
+public:
+    explicit TInnaBlokada(const std::string& katalog)
+        : FOpis(open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(flock(FOpis.Fd(), LOCK_EX | LOCK_NB), 0) << katalog;
+    }
+
+private:
+    TDeskryptor FOpis;
+};
+
+// A backup of FIRMA, a database of the installation it would replace (no
+// version kept, so that the verdict is the plain one), and the catalogue.
+class Wylacznosc : public Odtworzenie {
+protected:
+    void BazaDoZastapienia(const std::string& tresc) {
+        ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+        BezZachowanychWersji();
+        ZapiszPlik(Baza("FIRMA.fdb"), tresc);
+        ASSERT_EQ(chown(Baza("FIRMA.fdb").c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0);
+        ASSERT_EQ(chmod(Baza("FIRMA.fdb").c_str(), 0660), 0);
+        ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    }
+};
+
+const char* const kPoczekaj = "^Poczekaj na jego zakończenie i spróbuj ponownie. Niczego nie zmieniono.";
+
+std::string ZajetyProgram(const std::string& program) {
+    return "W katalogu programu \"" + program + "\" trwa już odtwarzanie z kopii albo cofnięcie odtworzenia." +
+           kPoczekaj;
 }
 
 TEST_F(Odtworzenie, DrugieOdtwarzanieWTymSamymKataloguProgramuJestOdrzucane) {
@@ -30,12 +66,8 @@ TEST_F(Odtworzenie, DrugieOdtwarzanieWTymSamymKataloguProgramuJestOdrzucane) {
     const auto baza = Zawartosc(FProgram->Baza());
     const bool bylTemp = fs::exists(Program() / "Temp");
     {
-        // Another restore (another process, or another window) holds the lock.
-        const TDeskryptor inny(open(PlikBlokadyOdtwarzania().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660));
-        ASSERT_EQ(flock(inny.Fd(), LOCK_EX | LOCK_NB), 0);
-        FSkrypt.Blad("W katalogu programu \"" + Program().Katalog() +
-                     "\" trwa już odtwarzanie z kopii.^Poczekaj na jego zakończenie i spróbuj ponownie. "
-                     "Niczego nie zmieniono.");
+        const TInnaBlokada inna(Program().Katalog());
+        FSkrypt.Blad(ZajetyProgram(Program().Katalog()));
         EXPECT_FALSE(Odtworz());
         EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
         EXPECT_EQ(fs::exists(Program() / "Temp"), bylTemp);
@@ -44,9 +76,16 @@ TEST_F(Odtworzenie, DrugieOdtwarzanieWTymSamymKataloguProgramuJestOdrzucane) {
         ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     }
     // Held from "Odtwórz" until after the verdict, and free again then.
-    FSkrypt.Potem([] { EXPECT_TRUE(BlokadaZajeta()); }).Info(kUdane);
+    FSkrypt.Potem([this] {
+               EXPECT_TRUE(BlokadaZajeta(Program().Katalog()));
+               EXPECT_TRUE(BlokadaZajeta(FProgram->Baza()));
+           })
+        .Info(kUdane);
     EXPECT_TRUE(Odtworz());
-    EXPECT_FALSE(BlokadaZajeta());
+    EXPECT_FALSE(BlokadaZajeta(Program().Katalog()));
+    EXPECT_FALSE(BlokadaZajeta(FProgram->Baza()));
+    // The lock left no file behind.
+    EXPECT_FALSE(fs::exists(Program() / ".ramvel-odtwarzanie.blokada"));
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), testing::ElementsAre(kDaneFirmy));
 }
 
@@ -93,8 +132,55 @@ TEST_F(Odtworzenie, KatalogRoboczyKtoryNieJestKatalogiemZatrzymujeOdtwarzanie) {
         EXPECT_EQ(po.Prawa, przed.Prawa);
         EXPECT_EQ(po.Grupa, przed.Grupa);
         EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
-        EXPECT_FALSE(BlokadaZajeta());
+        EXPECT_FALSE(BlokadaZajeta(Program().Katalog()));
     }
+}
+
+// Two program directories sharing one database directory (DATABASE_DIR of
+// baza.set): while a restore of the other one holds that directory, this one
+// is refused before anything is unpacked; and this one holds it from
+// "Odtwórz" on, so that its overwrite question is answered while nobody else
+// may replace the database.
+TEST_F(Wylacznosc, WspolnyKatalogBazBlokujeOdtwarzanieZInnegoKataloguProgramu) {
+    ASSERT_NO_FATAL_FAILURE(BazaDoZastapienia("baza innego katalogu programu"));
+    const auto baza = Zawartosc(FProgram->Baza());
+    {
+        const TInnaBlokada inna(FProgram->Baza());
+        FSkrypt.Blad("Bazy danych w katalogu \"" + FProgram->Baza() +
+                     "\" zmienia już inne odtwarzanie z kopii albo cofnięcie odtworzenia, być może z innego "
+                     "katalogu programu o tym samym katalogu baz." + kPoczekaj);
+        EXPECT_FALSE(Odtworz());
+        EXPECT_EQ(Zawartosc(FProgram->Baza()), baza);
+        // Its own program directory is free again: nothing half-taken stays.
+        EXPECT_FALSE(BlokadaZajeta(Program().Katalog()));
+    }
+    FGlowna.reset();
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+        .Potem([this] { EXPECT_TRUE(BlokadaZajeta(FProgram->Baza())); })
+        .Info(kUdane);
+    EXPECT_TRUE(Odtworz());
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), testing::ElementsAre(kDaneFirmy));
+}
+
+// A take-back asked for while a restore runs (the terminal's --cofnij, or the
+// window's button of another session) is refused with a message and changes
+// nothing; the restore goes on to its own verdict.
+TEST_F(Wylacznosc, CofniecieWTrakcieOdtwarzaniaJestOdrzucane) {
+    ASSERT_NO_FATAL_FAILURE(BazaDoZastapienia("stara baza"));
+    std::map<std::string, std::string> wTrakcie;
+    TWidokZapisujacy widok;
+    FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak")
+        .Potem([&] {
+            wTrakcie = Zawartosc(FProgram->Baza());
+            TGlowna druga(widok, UstawieniaProgramu());
+            EXPECT_FALSE(druga.CofnijOdtworzenie("FIRMA"));
+            EXPECT_EQ(Zawartosc(FProgram->Baza()), wTrakcie);
+        })
+        .Blad(ZajetyProgram(Program().Katalog()))
+        .Info(kUdane);
+    EXPECT_TRUE(Odtworz());
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), testing::ElementsAre(kDaneFirmy));
 }
 
 }  // namespace

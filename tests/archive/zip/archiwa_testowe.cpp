@@ -19,6 +19,12 @@ void Dopisz32(std::string& s, uint32_t v) {
     Dopisz16(s, v & 0xFFFF);
     Dopisz16(s, v >> 16);
 }
+void Dopisz64(std::string& s, uint64_t v) {
+    Dopisz32(s, static_cast<uint32_t>(v));
+    Dopisz32(s, static_cast<uint32_t>(v >> 32));
+}
+// The 32-bit field of a value that a ZIP64 entry keeps in its extra field.
+uint32_t Pole32(bool zip64, uint64_t v) { return zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(v); }
 
 // Bits least significant first, as ZIP packs them.
 class TBity {
@@ -78,55 +84,92 @@ std::string Deflate(const std::string& dane) {
 
 std::string ZbudujZip(const std::vector<TWpisTestowy>& wpisy, const std::string& przedrostek) {
     std::string lokalne, katalog;
+    bool zip64 = false;
     for (const auto& w : wpisy) {
         const std::string spakowane =
             w.Spakowane ? *w.Spakowane : w.Metoda == 8 ? Deflate(w.Dane) : w.Dane;
         const uint32_t crc = w.Crc ? *w.Crc : Crc32(w.Dane);
         const uint16_t flagi = static_cast<uint16_t>(w.Flagi | (w.OpisPoDanych ? 0x0008 : 0));
-        const uint32_t pozycja = static_cast<uint32_t>(lokalne.size());
+        const uint64_t pozycja = lokalne.size();
+        zip64 = zip64 || w.Zip64;
+        const uint16_t wersja = w.Zip64 ? 45 : 20;
+        std::string dodatkoweLokalne, dodatkoweKatalogu;
+        if (w.Zip64) {
+            Dopisz16(dodatkoweLokalne, 0x0001);
+            Dopisz16(dodatkoweLokalne, 16);
+            Dopisz64(dodatkoweLokalne, w.OpisPoDanych ? 0 : w.Dane.size());
+            Dopisz64(dodatkoweLokalne, w.OpisPoDanych ? 0 : spakowane.size());
+            Dopisz16(dodatkoweKatalogu, 0x0001);
+            Dopisz16(dodatkoweKatalogu, 24);
+            Dopisz64(dodatkoweKatalogu, w.Dane.size());
+            Dopisz64(dodatkoweKatalogu, spakowane.size());
+            Dopisz64(dodatkoweKatalogu, pozycja);
+        }
         Dopisz32(lokalne, 0x04034B50);
-        Dopisz16(lokalne, 20);
+        Dopisz16(lokalne, wersja);
         Dopisz16(lokalne, flagi);
         Dopisz16(lokalne, w.Metoda);
         Dopisz32(lokalne, w.CzasDos);
         Dopisz32(lokalne, w.OpisPoDanych ? 0 : crc);
-        Dopisz32(lokalne, w.OpisPoDanych ? 0 : static_cast<uint32_t>(spakowane.size()));
-        Dopisz32(lokalne, w.OpisPoDanych ? 0 : static_cast<uint32_t>(w.Dane.size()));
+        Dopisz32(lokalne, w.OpisPoDanych && !w.Zip64 ? 0 : Pole32(w.Zip64, spakowane.size()));
+        Dopisz32(lokalne, w.OpisPoDanych && !w.Zip64 ? 0 : Pole32(w.Zip64, w.Dane.size()));
         Dopisz16(lokalne, static_cast<uint32_t>(w.Nazwa.size()));
-        Dopisz16(lokalne, 0);
-        lokalne += w.Nazwa + spakowane;
+        Dopisz16(lokalne, static_cast<uint32_t>(dodatkoweLokalne.size()));
+        lokalne += w.Nazwa + dodatkoweLokalne + spakowane;
         if (w.OpisPoDanych) {
             Dopisz32(lokalne, 0x08074B50);
             Dopisz32(lokalne, crc);
-            Dopisz32(lokalne, static_cast<uint32_t>(spakowane.size()));
-            Dopisz32(lokalne, static_cast<uint32_t>(w.Dane.size()));
+            if (w.Zip64) {
+                Dopisz64(lokalne, spakowane.size());
+                Dopisz64(lokalne, w.Dane.size());
+            } else {
+                Dopisz32(lokalne, static_cast<uint32_t>(spakowane.size()));
+                Dopisz32(lokalne, static_cast<uint32_t>(w.Dane.size()));
+            }
         }
         Dopisz32(katalog, 0x02014B50);
-        Dopisz16(katalog, static_cast<uint32_t>(w.System) << 8 | 20);
-        Dopisz16(katalog, 20);
+        Dopisz16(katalog, static_cast<uint32_t>(w.System) << 8 | wersja);
+        Dopisz16(katalog, wersja);
         Dopisz16(katalog, flagi);
         Dopisz16(katalog, w.Metoda);
         Dopisz32(katalog, w.CzasDos);
         Dopisz32(katalog, crc);
-        Dopisz32(katalog, static_cast<uint32_t>(spakowane.size()));
-        Dopisz32(katalog, static_cast<uint32_t>(w.Dane.size()));
+        Dopisz32(katalog, Pole32(w.Zip64, spakowane.size()));
+        Dopisz32(katalog, Pole32(w.Zip64, w.Dane.size()));
         Dopisz16(katalog, static_cast<uint32_t>(w.Nazwa.size()));
-        Dopisz16(katalog, 0);
+        Dopisz16(katalog, static_cast<uint32_t>(dodatkoweKatalogu.size()));
         Dopisz16(katalog, 0);
         Dopisz16(katalog, 0);
         Dopisz16(katalog, 0);
         Dopisz32(katalog, w.AtrybutyZewnetrzne);
-        Dopisz32(katalog, pozycja);
-        katalog += w.Nazwa;
+        Dopisz32(katalog, Pole32(w.Zip64, pozycja));
+        katalog += w.Nazwa + dodatkoweKatalogu;
     }
     std::string koniec;
+    if (zip64) {
+        const uint64_t pozycjaRekordu = lokalne.size() + katalog.size();
+        Dopisz32(koniec, 0x06064B50);
+        Dopisz64(koniec, 44);
+        Dopisz16(koniec, 45);
+        Dopisz16(koniec, 45);
+        Dopisz32(koniec, 0);
+        Dopisz32(koniec, 0);
+        Dopisz64(koniec, wpisy.size());
+        Dopisz64(koniec, wpisy.size());
+        Dopisz64(koniec, katalog.size());
+        Dopisz64(koniec, lokalne.size());
+        Dopisz32(koniec, 0x07064B50);
+        Dopisz32(koniec, 0);
+        Dopisz64(koniec, pozycjaRekordu);
+        Dopisz32(koniec, 1);
+    }
     Dopisz32(koniec, 0x06054B50);
     Dopisz16(koniec, 0);
     Dopisz16(koniec, 0);
-    Dopisz16(koniec, static_cast<uint32_t>(wpisy.size()));
-    Dopisz16(koniec, static_cast<uint32_t>(wpisy.size()));
-    Dopisz32(koniec, static_cast<uint32_t>(katalog.size()));
-    Dopisz32(koniec, static_cast<uint32_t>(lokalne.size()));
+    Dopisz16(koniec, zip64 ? 0xFFFF : static_cast<uint32_t>(wpisy.size()));
+    Dopisz16(koniec, zip64 ? 0xFFFF : static_cast<uint32_t>(wpisy.size()));
+    Dopisz32(koniec, Pole32(zip64, katalog.size()));
+    Dopisz32(koniec, Pole32(zip64, lokalne.size()));
     Dopisz16(koniec, 0);
     return przedrostek + lokalne + katalog + koniec;
 }

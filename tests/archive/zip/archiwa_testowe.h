@@ -20,6 +20,11 @@ struct TWpisTestowy {
     uint8_t System = 0;                    // host byte of "version made by"
     uint32_t AtrybutyZewnetrzne = 0;
     uint32_t CzasDos = 0x5A2E6A10;         // 2025-01-14 13:16:32
+    // ZIP64 as archivers write it for large files: 0xFFFFFFFF in the sizes
+    // (and the central header's offset), the true values in the extra field
+    // 0x0001, 8-byte sizes in the data descriptor; an archive with such an
+    // entry ends with the ZIP64 end record and its locator.
+    bool Zip64 = false;
 };
 
 // A whole archive; `przedrostek` goes in front (a self-extractor's stub)

@@ -333,6 +333,8 @@ TEST(ZipRaport, Stopien) {
         {0, 0, 0},   {50, 100, 50},  {100, 100, 0},  {1, 3, 67},
         {150, 100, 206},  // -50 wraps in the byte
         {30000000, 100000000, 70}, {21474837, 21474800, 0},
+        // ZIP64 sizes: past 32 bits, and up to the sign bit either way.
+        {4294967296, 10737418240, 61}, {INT64_MAX, INT64_MAX, 0}, {INT64_MIN, -1, 0}, {INT64_MIN, -300, 188},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(Stopien(p.Spakowany, p.Rozmiar), p.Stopien) << p.Spakowany << "/" << p.Rozmiar;
@@ -363,6 +365,7 @@ TEST(ZipKody, LiczbyWagiITekstyKodow) {
         {KodZip::BladDostepu, -11, WagaZip::KonczyRozpakowanie, "Błąd dostępu do zbioru"},
         {KodZip::NieJestZip, -12, WagaZip::KonczyRozpakowanie, "Zbiór nie jest poprawnym archiwum ZIP"},
         {KodZip::BladOtwarcia, -14, WagaZip::KonczyRozpakowanie, ""},
+        {KodZip::BrakMiejsca, -15, WagaZip::KonczyRozpakowanie, "Brak miejsca na dysku"},
         {KodZip::BladKrytyczny, -100, WagaZip::KonczyRozpakowanie, "Błąd krytyczny"},
         {KodZip::ZlyParametr, -500, WagaZip::KonczyRozpakowanie, "Zły parametr"},
     };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/srodowisko.h"
+#include "platform/systemy_plikow.h"
 #include "ui/napedy_wyboru.h"
 #include "wspolne/testy.h"
 
@@ -24,10 +25,18 @@ TEST(NapedyDoWyboru, DyskietkiPotemSystemyPlikówPotemInneLitery) {
     UstawKatalogProgramu(program.Sciezka());
     const auto napedy = NapedyDoWyboru();
     UstawKatalogProgramu(poprzedni);
-    ASSERT_GE(napedy.size(), 4u);
+    // Between the diskettes and the other letters: this machine's file
+    // systems, whatever they are (in a container or a chroot the root need
+    // not be a mount point at all).
+    std::vector<std::string> systemy;
+    for (const auto& s : SystemyPlikowDoWyboru())
+        if (s.Katalog != "/media/floppy0" && s.Katalog != "/media/floppy1" && s.Katalog != "/srv/kopie")
+            systemy.push_back(s.Katalog);
+    ASSERT_EQ(napedy.size(), systemy.size() + 3);
     EXPECT_EQ(napedy[0].Napis(), "a: /media/floppy0");
     EXPECT_EQ(napedy[1].Napis(), "b: /media/floppy1");
-    EXPECT_EQ(napedy[2].Katalog, "/");
+    for (size_t i = 0; i < systemy.size(); ++i)
+        EXPECT_EQ(napedy[2 + i].Katalog, systemy[i]);
     EXPECT_EQ(napedy.back().Napis(), "k: /srv/kopie");
 }
 

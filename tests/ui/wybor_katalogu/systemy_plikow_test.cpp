@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/systemy_plikow.h"
 #include "wspolne/testy.h"
@@ -63,6 +65,15 @@ TEST(SystemyPlikow, EtykietyZDowiązańWedługUrządzenia) {
 }
 
 TEST(SystemyPlikow, TenKomputerMaKorzeń) {
+    // In a chroot the root is a directory of another file system, and the
+    // mount table shows no mount on it.
+    std::ifstream tablica("/proc/self/mounts");
+    const std::string tresc((std::istreambuf_iterator<char>(tablica)), std::istreambuf_iterator<char>());
+    bool korzenZamontowany = false;
+    for (const auto& s : CzytajTabliceMontowan(tresc))
+        korzenZamontowany = korzenZamontowany || s.Katalog == "/";
+    if (!korzenZamontowany)
+        GTEST_SKIP() << "katalog główny nie jest tu punktem montowania (chroot?): nie ma go na liście";
     const auto systemy = SystemyPlikowDoWyboru();
     ASSERT_FALSE(systemy.empty());
     EXPECT_EQ(systemy.front().Katalog, "/");
