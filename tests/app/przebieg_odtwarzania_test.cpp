@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/blokada_odtwarzania.h"
 #include "app/przebieg_odtwarzania.h"
 #include "app/tresc_kopii.h"
 #include "app/zadania_serwera.h"
@@ -239,12 +240,13 @@ TEST_F(Zgloszenie, TrwajaceOdtwarzanieNieJestZgloszone) {
     TStanOdtwarzania stan;
     stan.Firma = "FIRMA";
     ZapiszStan(stan);
-    const int blokada = open(Plik(".ramvel-odtwarzanie.blokada").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
-    ASSERT_GE(blokada, 0);
-    ASSERT_EQ(flock(blokada, LOCK_EX | LOCK_NB), 0);
-    ZglosPrzerwaneOdtwarzanie(false);
-    EXPECT_TRUE(std::filesystem::exists(Plik(".ramvel-odtwarzanie.stan")));
-    close(blokada);
+    {
+        // The running restore's lock, taken as a restore takes it.
+        const auto blokada = ZajmijOdtwarzanie(FKatalog.Sciezka());
+        ASSERT_NE(blokada, nullptr);
+        ZglosPrzerwaneOdtwarzanie(false);
+        EXPECT_TRUE(std::filesystem::exists(Plik(".ramvel-odtwarzanie.stan")));
+    }
     EXPECT_THAT(FSkrypt.Przebieg(), IsEmpty());
 }
 
