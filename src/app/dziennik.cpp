@@ -22,7 +22,9 @@ namespace {
 
 const char* const kNazwaDziennika = "ramvel.log";
 
-std::string CzasTeraz() {
+}  // namespace
+
+std::string CzasDziennika() {
     const time_t teraz = time(nullptr);
     tm lokalny{};
     localtime_r(&teraz, &lokalny);
@@ -30,6 +32,8 @@ std::string CzasTeraz() {
     const size_t dlugosc = strftime(bufor, sizeof bufor, "%Y-%m-%d %H:%M:%S", &lokalny);
     return std::string(bufor, dlugosc);
 }
+
+namespace {
 
 std::string Uzytkownik() {
     if (const passwd* konto = getpwuid(geteuid()))
@@ -90,7 +94,7 @@ std::string PlikDziennikaUzytkownika() {
 }
 
 void ZapiszWDzienniku(const TWpisDziennika& wpis) {
-    const std::string linia = LiniaDziennika(wpis, CzasTeraz(), NazwaHosta(), Uzytkownik()) + "\n";
+    const std::string linia = LiniaDziennika(wpis, CzasDziennika(), NazwaHosta(), Uzytkownik()) + "\n";
     std::string plik = PolaczSciezke(KatalogProgramu(), kNazwaDziennika);
     int blad = DopiszLinie(plik, linia);
     if (blad == EACCES || blad == EPERM || blad == EROFS) {

@@ -26,6 +26,9 @@ struct TWpisDziennika {
 std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, const std::string& host,
                            const std::string& uzytkownik);
 
+// The current local time as the log writes it: "YYYY-MM-DD HH:MM:SS".
+std::string CzasDziennika();
+
 // Appends the line with the current time, host and user. A log that cannot be
 // written (the last file tried named) is told to the user once; the run
 // itself goes on.

@@ -1,5 +1,8 @@
 #include "app/glowna.h"
 
+#include "app/obsluga.h"
+#include "app/przebieg_odtwarzania.h"
+
 #include "files/kursor_czekania.h"
 #include "files/sciezki.h"
 #include "platform/srodowisko.h"
@@ -47,6 +50,9 @@ TGlowna::TGlowna(IWidokGlowny& widok, TPlikIni ustawienia) : FWidok(widok) {
         WczytajUstawienia();
     }
     FPostep = UtworzPostep();
+    // A restore killed on its way is told before anything else, whatever this
+    // run is for.
+    ObsluzZdarzenie([] { ZglosPrzerwaneOdtwarzanie(false); });
     FormActivate();
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/konsola/ramvel_konsola.h"
 #include "app/qt/glowna_qt.h"
+#include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/wersja.h"
 #include "platform/zakonczenie.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         }
     }
     ramvel::UstawParametry(argc, argv);
+    ramvel::UstawPunktyZeSrodowiska();
     // Before any thread exists, so that every thread (Qt's, the database
     // client's) inherits the block and the signals come to our own thread.
     ramvel::ZablokujSygnalyZakonczenia();

@@ -21,8 +21,11 @@
 #include "app/postep_zip.h"
 #include "app/powod_odtworzenia.h"
 #include "app/prawa_odtwarzania.h"
+#include "app/przebieg_odtwarzania.h"
 #include "app/rejestracja.h"
 #include "app/serwer_przed_praca.h"
+#include "app/tresc_kopii.h"
+#include "app/zadania_serwera.h"
 #include "app/zachowane_bazy.h"
 #include "archive/paker.h"
 #include "archive/zdarzenia_zip_okien.h"
@@ -169,6 +172,8 @@ TDeskryptor OtworzPlikSerwera(int katalog, const std::string& nazwa, std::string
 TOdtwarzanie::TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip)
     : FGlowna(glowna), FWybrana(wybrana), FPostepZip(postepZip) {}
 
+TOdtwarzanie::~TOdtwarzanie() = default;
+
 std::string TOdtwarzanie::KatalogDocelowy() const {
     return FGlowna.Forma().RozpakDoFirmy ? FGlowna.FKatalogBazy : SciezkaBezwzgledna(FGlowna.Forma().PathRozpakuj);
 }
@@ -187,26 +192,37 @@ bool TOdtwarzanie::Odtworz() {
     // A stopped server is no failed restore: told before anything changes.
     if (!SerwerGotowyDoPracy("Odtworzenie nie zostało rozpoczęte; nic nie zostało zmienione."))
         return false;
+    // What a killed run left is told before anything of this one.
+    ZglosPrzerwaneOdtwarzanie(true);
     FGlowna.ZablokujPrzyciski(true);
     TRekKat sprawdzana;
     FUdane = false;
-    // The closing steps run on every way out, the verdict last. After a
-    // success the working files go, so that a restored database does not stay
-    // on disk twice; after a failure they stay for the user to look at (the
-    // next restore empties them first).
+    // The closing steps run on every way out. The log line comes before the
+    // verdict, with the time the work ended, so that it never waits for the
+    // user; the verdict comes last. After a success the working files go, so
+    // that a restored database does not stay on disk twice; after a failure
+    // they stay for the user to look at (the next restore empties them first).
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
         ~TZamkniecie() {
+            // A registration not committed by now goes before the verdict says
+            // what changed.
+            O.FRejestracja.reset();
             Kursor.reset();
             O.FGlowna.ZablokujPrzyciski(false);
+            const std::string wynik = O.ZapiszWDzienniku();
+            if (O.FPrzebieg)
+                O.FPrzebieg->Koniec(wynik);
+            PunktKontrolny("po-dzienniku");
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
-            O.ZapiszWDzienniku();
+            PunktKontrolny("po-werdykcie");
             if (O.FUdane && O.FRozpakowanie.Otwarty())
                 UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
+            O.FPrzebieg.reset();
         }
     } zamkniecie{*this, nullptr};
 
@@ -224,6 +240,19 @@ bool TOdtwarzanie::Odtworz() {
             throw EPrzerwanie();
         }
     }
+
+    // The server may still restore into Temp/Baza for a run that was killed.
+    if (!CzekajNaZadaniaSerwera(rozpakowanie, kCzasCzekaniaNaSerwer))
+        return false;
+    TStanOdtwarzania stan;
+    stan.Firma = FWybrana.PodKatalog;
+    stan.Opis = FWybrana.NazwaSkr;
+    stan.DataKopii = FGlowna.Forma().DataCzas;
+    stan.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
+    stan.Archiwum = PolaczSciezke(stan.Zrodlo, FWybrana.PodKatalog + "." + FWybrana.ArchiveExt);
+    stan.Cel = KatalogDocelowy();
+    FPrzebieg = std::make_unique<TPrzebiegOdtwarzania>(stan);
+    PunktKontrolny("start");
 
     // From here on every write goes through these descriptors.
     if (!OtworzKatalogiRobocze() || !OtworzCel())
@@ -255,27 +284,33 @@ bool TOdtwarzanie::Odtworz() {
         return false;
     }
     PunktKontrolny("odtworzenie:rozpakowano");
+    PunktKontrolny("po-rozpakowaniu");
+    SprawdzKopieJednejBazy();
     ZapytajODaneSystemowe();
     if (FGlowna.Forma().RozpakDoFirmy)
         OstrzezenieONadpisaniu();
+    FPrzebieg->Etap(kEtapOdtwarzanie);
     OdtworzBazy();
+    FPrzebieg->Etap(kEtapPrzedZastapieniem);
     PunktKontrolny("odtworzenie:po-serwerze");
+    PunktKontrolny("po-odtworzeniu");
     SprawdzBazeFirmy();
-    std::optional<int64_t> zarejestrowana;
-    if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe)
-        zarejestrowana = ZarejestrujFirme(FWybrana.PodKatalog, FWybrana.NazwaSkr);
-    try {
-        // Told to end (SIGTERM) after the server's work: the destination stays
-        // as it was, as after any failure here.
-        if (ZakonczenieZadane())
-            throw EBlad(kUslugaPrzerwanaSygnalem);
-        KopiujBazy();
-    } catch (...) {
-        // A company that this run registered has no database to open.
-        if (zarejestrowana)
-            WycofajRejestracje(*zarejestrowana);
-        throw;
+    if (FWybrana.DaneSystemowe)
+        SprawdzDaneSystemowe();
+    // Nobody sees the company registered until its database is in place:
+    // the transaction is committed after the copy, and taken back when the
+    // copy fails or by the server if this process dies before.
+    if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe) {
+        FRejestracja = std::make_unique<TRejestracjaFirmy>(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+        FPrzebieg->UstawRejestracje();
+        FPrzebieg->Etap(kEtapPrzedZastapieniem);
+        PunktKontrolny("po-rejestracji");
     }
+    // Told to end (SIGTERM) after the server's work: the destination stays
+    // as it was, as after any failure here.
+    if (ZakonczenieZadane())
+        throw EBlad(kUslugaPrzerwanaSygnalem);
+    KopiujBazy();
     return FUdane;
 }
 
@@ -453,11 +488,19 @@ void TOdtwarzanie::OdtworzBaze(const std::string& plikKopii) {
         ~TZamknijOkno() { Okno.Zamknij(); }
     } zamknij{*okno};
     IPostep* widoczne = okno.get();
+    bool wTrakcie = false;
     // The server, as its own user, reads and writes Temp/Baza by name: a
     // swap of the name leads it only where it may write anyway, and what it
     // made is checked through the held directory before it is used.
     OdtworzKopieBazy(KatalogRozpakowania(), plikKopii, PlikOdtworzonejBazy(plikKopii),
-                     [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+                     [widoczne, &wTrakcie](TkvRestore&, const std::string& linia) {
+                         widoczne->UstawTekst(linia);
+                         // The database exists and the server writes its rows.
+                         if (!wTrakcie && linia.find("restoring data for") != std::string::npos) {
+                             wTrakcie = true;
+                             PunktKontrolny("w-trakcie-odtwarzania");
+                         }
+                     });
 }
 
 void TOdtwarzanie::SprawdzBazeFirmy() const {
@@ -476,6 +519,7 @@ void TOdtwarzanie::KopiujBaze(int katalogCelu, const std::string& plik) {
     const std::string zrodlo = NazwaWKatalogu(FRozpakowanie.Fd(), plik);
     const std::string nazwaCelu = NazwaWKatalogu(katalogCelu, plik);
     const std::string cel = PolaczSciezke(KatalogDocelowy(), nazwaCelu);
+    const bool systemowa = TekstyRowne(plik, FGlowna.NazwaPlikuBazy(kBazaSystemowa));
     std::string powod;
     const TDeskryptor baza = OtworzPlikSerwera(FRozpakowanie.Fd(), zrodlo, powod);
     if (!baza.Otwarty()) {
@@ -485,8 +529,16 @@ void TOdtwarzanie::KopiujBaze(int katalogCelu, const std::string& plik) {
     }
     struct stat stan{};
     const bool nowy = StanNazwy(katalogCelu, nazwaCelu, stan) != 0;
+    if (FPrzebieg)
+        FPrzebieg->PrzedZastapieniem(cel);
+    if (!systemowa)
+        PunktKontrolny("przed-zastapieniem");
     TZachowanieBazy zachowanie(TKatalogDocelowy(KatalogDocelowy(), katalogCelu), nazwaCelu,
                                IleZachowanychWersji(FGlowna));
+    if (FPrzebieg)
+        FPrzebieg->Zachowano(cel, zachowanie.Zachowana());
+    if (!systemowa)
+        PunktKontrolny("po-zachowaniu");
     // The working file is not needed after this: it may take the target's
     // place without its bytes being copied.
     struct stat umieszczony{};
@@ -502,6 +554,7 @@ void TOdtwarzanie::KopiujBaze(int katalogCelu, const std::string& plik) {
                                  "spróbować jeszcze raz?"))
             throw EPrzerwanie();
     }
+    PunktKontrolny(systemowa ? "po-zastapieniu-systemowej" : "po-zastapieniu");
     zachowanie.Zatwierdz();
     if (nowy) {
         FNowe.push_back(cel);
@@ -532,7 +585,7 @@ std::string TOdtwarzanie::OpisZmian() const {
     return opis;
 }
 
-void TOdtwarzanie::ZapiszWDzienniku() const {
+std::string TOdtwarzanie::ZapiszWDzienniku() const {
     TWpisDziennika wpis;
     wpis.Czynnosc = "odtworzenie";
     wpis.Zrodlo = KatalogNadrzedny(FWybrana.NazwaPliku);
@@ -556,6 +609,7 @@ void TOdtwarzanie::ZapiszWDzienniku() const {
         wpis.Wynik += "; w katalogu docelowym zmieniono już: " + zmienione;
     }
     ramvel::ZapiszWDzienniku(wpis);
+    return wpis.Wynik;
 }
 
 void TOdtwarzanie::KopiujBazy() {
@@ -567,7 +621,36 @@ void TOdtwarzanie::KopiujBazy() {
     KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
     if (FWybrana.DaneSystemowe)
         KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (FRejestracja) {
+        FRejestracja->Zatwierdz();
+        PunktKontrolny("po-zatwierdzeniu");
+    }
     FUdane = true;
+}
+
+void TOdtwarzanie::SprawdzKopieJednejBazy() const {
+    const std::vector<std::string> para = KopieJednejBazy(
+        NazwyWKataloguOtwartym(FRozpakowanie.Fd()), FGlowna.FRozszerzenieBazy,
+        [this](const std::string& nazwa) { return FGlowna.NazwaPlikuBazy(nazwa); });
+    if (para.empty())
+        return;
+    KomunikatBlad(OpisKopiiJednejBazy(para) + "^Niczego nie zmieniono.");
+    throw EPrzerwanie();
+}
+
+void TOdtwarzanie::SprawdzDaneSystemowe() const {
+    const auto plik = ZnajdzWpis(FRozpakowanie.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    if (!plik)
+        return;  // the copy says it is missing
+    std::string blad;
+    const std::vector<std::string> brak = BrakujaceTabeleWBazie(PolaczSciezke(KatalogRozpakowania(), *plik), blad);
+    if (brak.empty())
+        return;
+    KomunikatBlad((blad.empty() ? "Dane systemowe z kopii (" + *plik + ") nie są bazą systemową: " +
+                                      OpisBrakujacychTabel(brak) + "."
+                                : "Nie można sprawdzić danych systemowych z kopii (" + *plik + "): " + blad) +
+                  "^Baza systemowa nie zostanie nimi zastąpiona. Niczego nie zmieniono.");
+    throw EPrzerwanie();
 }
 
 }  // namespace ramvel

@@ -22,11 +22,14 @@ namespace ramvel {
 
 class TGlowna;
 class IPostep;
+class TPrzebiegOdtwarzania;
+class TRejestracjaFirmy;
 
 class TOdtwarzanie {
 public:
     // `postepZip` is the main window's shared progress window.
     TOdtwarzanie(TGlowna& glowna, TRekKat& wybrana, IPostep& postepZip);
+    ~TOdtwarzanie();
 
     // The whole sequence; true when the files reached the destination. Raises
     // only EPrzerwanie (after the verdict) or what the verdict cannot cover.
@@ -63,6 +66,10 @@ private:
     std::string PlikOdtworzonejBazy(const std::string& plikKopii) const;
     // The company's database must be among the unpacked files.
     void SprawdzBazeFirmy() const;
+    // No two files of the archive may become one database.
+    void SprawdzKopieJednejBazy() const;
+    // System data must be a system database before it may replace one.
+    void SprawdzDaneSystemowe() const;
     void KopiujBaze(int katalogCelu, const std::string& plik);
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
@@ -70,7 +77,8 @@ private:
     // each file already copied there, and where a replaced one was kept; ''
     // when nothing reached the destination.
     std::string OpisZmian() const;
-    void ZapiszWDzienniku() const;
+    // The run's line in the log; its result.
+    std::string ZapiszWDzienniku() const;
 
     TGlowna& FGlowna;
     TRekKat& FWybrana;
@@ -86,6 +94,10 @@ private:
     std::vector<std::pair<std::string, std::string>> FZastapione;
     // Each database file the copy created in the destination.
     std::vector<std::string> FNowe;
+    // The record a killed run leaves for the next one; none in a check.
+    std::unique_ptr<TPrzebiegOdtwarzania> FPrzebieg;
+    // Held open until the databases are in place, then committed.
+    std::unique_ptr<TRejestracjaFirmy> FRejestracja;
 };
 
 // The .gbk files of a directory (letter case ignored), in listing order.

@@ -48,40 +48,53 @@ void PolaczZBazaSystemowa(TkvDatabase& baza) {
     baza.Connected(true);
 }
 
-std::optional<int64_t> ZarejestrujFirme(const std::string& identyfikator, const std::string& opis) {
+struct TRejestracjaFirmy::TPolaczenie {
     // Declared so that on every way out the cursor closes first, then the
     // database rolls back what is still open and detaches, quietly: a failure
     // on its way to the caller has been shown already.
-    TkvTransaction transakcja;
-    TkvDatabase baza;
-    baza.DefaultTransaction = &transakcja;
-    transakcja.DefaultDatabase(&baza);
-    TkvSQL polecenie(&baza, &transakcja);
-    TkvQuery firma(&baza, &transakcja);
-
-    PolaczZBazaSystemowa(baza);
-    transakcja.StartTransaction();
-    firma.SelectSQL = {kSzukajFirmy};
-    firma.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
-    firma.Otworz();
-    std::optional<int64_t> nowa;
-    if (firma.IsEmpty()) {
-        polecenie.SQL = {kNowaFirma};
-        polecenie.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
-        polecenie.Wykonaj();
-        firma.Zamknij();
-        firma.Otworz();
-        if (firma.IsEmpty())
-            throw EBlad("Nie udało się odczytać numeru zarejestrowanej firmy " + identyfikator + ".");
-        const long long numer = firma.Pole(0).JakoLiczba();
-        polecenie.SQL = {PrawaDoFirmy(numer)};
-        polecenie.Params.clear();
-        polecenie.Wykonaj();
-        nowa = numer;
+    TkvTransaction Transakcja;
+    TkvDatabase Baza;
+    TkvSQL Polecenie{&Baza, &Transakcja};
+    TkvQuery Firma{&Baza, &Transakcja};
+    TPolaczenie() {
+        Baza.DefaultTransaction = &Transakcja;
+        Transakcja.DefaultDatabase(&Baza);
     }
-    firma.Zamknij();
-    transakcja.Zatwierdz();
-    return nowa;
+};
+
+TRejestracjaFirmy::TRejestracjaFirmy(const std::string& identyfikator, const std::string& opis)
+    : FPolaczenie(std::make_unique<TPolaczenie>()) {
+    TPolaczenie& p = *FPolaczenie;
+    PolaczZBazaSystemowa(p.Baza);
+    p.Transakcja.StartTransaction();
+    p.Firma.SelectSQL = {kSzukajFirmy};
+    p.Firma.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
+    p.Firma.Otworz();
+    if (p.Firma.IsEmpty()) {
+        p.Polecenie.SQL = {kNowaFirma};
+        p.Polecenie.Params = {TParametrSQL::Tekst(identyfikator), TParametrSQL::Tekst(opis)};
+        p.Polecenie.Wykonaj();
+        p.Firma.Zamknij();
+        p.Firma.Otworz();
+        if (p.Firma.IsEmpty())
+            throw EBlad("Nie udało się odczytać numeru zarejestrowanej firmy " + identyfikator + ".");
+        const long long numer = p.Firma.Pole(0).JakoLiczba();
+        p.Polecenie.SQL = {PrawaDoFirmy(numer)};
+        p.Polecenie.Params.clear();
+        p.Polecenie.Wykonaj();
+        FNumer = numer;
+    }
+    p.Firma.Zamknij();
+}
+
+TRejestracjaFirmy::~TRejestracjaFirmy() = default;
+
+void TRejestracjaFirmy::Zatwierdz() { FPolaczenie->Transakcja.Zatwierdz(); }
+
+std::optional<int64_t> ZarejestrujFirme(const std::string& identyfikator, const std::string& opis) {
+    TRejestracjaFirmy rejestracja(identyfikator, opis);
+    rejestracja.Zatwierdz();
+    return rejestracja.Numer();
 }
 
 void WycofajRejestracje(int64_t numer) {

@@ -16,6 +16,7 @@
 #include "app/odtworz.h"
 #include "app/opis_kopii.h"
 #include "app/powod_odtworzenia.h"
+#include "app/tresc_kopii.h"
 #include "db/blad_firebird.h"
 #include "db/kv_restore.h"
 #include "files/napedy.h"
@@ -251,10 +252,29 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
         wynik.Blad = "W archiwum nie ma kopii żadnej bazy danych.";
         return wynik;
     }
+    // The restore refuses such an archive before it restores anything.
+    const std::vector<std::string> para =
+        KopieJednejBazy(NazwyWKataloguOtwartym(baza.Fd()), glowna.FRozszerzenieBazy,
+                        [&glowna](const std::string& nazwa) { return glowna.NazwaPlikuBazy(nazwa); });
+    if (!para.empty()) {
+        wynik.Blad = OpisKopiiJednejBazy(para);
+        return wynik;
+    }
     bool saDaneFirmy = false;
     for (const auto& plik : kopieBaz) {
         saDaneFirmy = saDaneFirmy || TekstyRowne(plik.substr(0, plik.find('.')), kopia.PodKatalog);
-        wynik.Bazy.push_back(SprawdzBaze(rozpakowanie, baza.Fd(), plik, glowna.FRozszerzenieBazy));
+        TBazaSprawdzona sprawdzona = SprawdzBaze(rozpakowanie, baza.Fd(), plik, glowna.FRozszerzenieBazy);
+        // System data the restore would refuse to put in place.
+        if (TekstyRowne(plik, "systemkv.gbk") && sprawdzona.Blad.empty()) {
+            std::vector<std::string> nazwy;
+            for (const auto& tabela : sprawdzona.Tabele)
+                nazwy.push_back(tabela.Nazwa);
+            const std::vector<std::string> brak = BrakujaceTabeleSystemowe(nazwy);
+            if (!brak.empty())
+                sprawdzona.Blad = "to nie jest kopia bazy systemowej (" + OpisBrakujacychTabel(brak) +
+                                  "), odtworzenie nie zastąpi nią danych systemowych";
+        }
+        wynik.Bazy.push_back(std::move(sprawdzona));
     }
     if (!saDaneFirmy)
         wynik.Blad = "W archiwum nie ma kopii bazy firmy " + kopia.PodKatalog + ".";

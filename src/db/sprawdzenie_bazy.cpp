@@ -52,10 +52,12 @@ std::vector<std::string> WalidujBaze(const std::string& plikBazy) {
     return linie;
 }
 
-std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy) {
+namespace {
+
+// An attachment to `plikBazy` on baza.set's server.
+void Dolacz(TkvDatabase& baza, const std::string& plikBazy) {
     TLokalizacjaBazyFile ustawienia;
     ustawienia.Czytaj();
-    TkvDatabase baza;
     baza.Zdalna = ustawienia.Zdalna;
     baza.NazwaSerwera = ustawienia.NazwaSerwera;
     baza.Protokol = ustawienia.Protokol;
@@ -63,19 +65,43 @@ std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy) {
     baza.PlikBazy = NazwaPliku(plikBazy);
     baza.UstawPolaczenie();
     baza.Connected(true);
+}
 
+std::vector<std::string> NazwyTabel(TkvDatabase& baza, TkvTransaction& transakcja) {
+    std::vector<std::string> nazwy;
+    TkvQuery zapytanie(&baza, &transakcja);
+    zapytanie.SelectSQL = {"select RDB$RELATION_NAME from RDB$RELATIONS "
+                           "where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null order by RDB$RELATION_NAME"};
+    zapytanie.Otworz();
+    for (; !zapytanie.Eof(); zapytanie.Nastepny())
+        nazwy.push_back(Przytnij(zapytanie.Pole(0).JakoTekst(), kSpacje, TKoncePrzycinania::TylkoKoniec));
+    zapytanie.Zamknij();
+    return nazwy;
+}
+
+}  // namespace
+
+std::vector<std::string> NazwyTabelBazy(const std::string& plikBazy) {
+    TkvDatabase baza;
+    Dolacz(baza, plikBazy);
+    std::vector<std::string> nazwy;
+    {
+        TkvTransaction transakcja(&baza);
+        nazwy = NazwyTabel(baza, transakcja);
+        transakcja.Zatwierdz();
+    }
+    baza.Connected(false);
+    return nazwy;
+}
+
+std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy) {
+    TkvDatabase baza;
+    Dolacz(baza, plikBazy);
     std::vector<TTabelaBazy> tabele;
     {
         TkvTransaction transakcja(&baza);
-        {
-            TkvQuery nazwy(&baza, &transakcja);
-            nazwy.SelectSQL = {"select RDB$RELATION_NAME from RDB$RELATIONS "
-                               "where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null order by RDB$RELATION_NAME"};
-            nazwy.Otworz();
-            for (; !nazwy.Eof(); nazwy.Nastepny())
-                tabele.push_back({Przytnij(nazwy.Pole(0).JakoTekst(), kSpacje, TKoncePrzycinania::TylkoKoniec), 0});
-            nazwy.Zamknij();
-        }
+        for (auto& nazwa : NazwyTabel(baza, transakcja))
+            tabele.push_back({std::move(nazwa), 0});
         for (auto& tabela : tabele) {
             TkvQuery licznik(&baza, &transakcja);
             licznik.SelectSQL = {"select count(*) from " + NazwaCytowana(tabela.Nazwa)};

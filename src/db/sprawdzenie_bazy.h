@@ -24,6 +24,10 @@ struct TTabelaBazy {
     int64_t Wiersze = 0;
 };
 
+// The names of the user tables of a database file (views left out), read
+// through the server; EBladFirebird when it cannot be opened.
+std::vector<std::string> NazwyTabelBazy(const std::string& plikBazy);
+
 // The user tables of a database file (RDB$SYSTEM_FLAG = 0, views left out) by
 // name, each with its row count, read through the server.
 std::vector<TTabelaBazy> TabeleBazy(const std::string& plikBazy);

@@ -1,8 +1,12 @@
 #include "platform/punkty_kontrolne.h"
 
+#include <signal.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace ramvel {
 namespace {
@@ -42,6 +46,20 @@ void PunktKontrolny(std::string_view moment) {
     }
     if (punkt)
         (*punkt)(moment);
+}
+
+void UstawPunktyZeSrodowiska() {
+    const char* zabij = std::getenv("RAMVEL_TEST_ZABIJ_W");
+    const char* zatrzymaj = std::getenv("RAMVEL_TEST_ZATRZYMAJ_W");
+    if (!zabij && !zatrzymaj)
+        return;
+    UstawPunktKontrolny([zabij = std::string(zabij ? zabij : ""),
+                         zatrzymaj = std::string(zatrzymaj ? zatrzymaj : "")](std::string_view moment) {
+        if (!zabij.empty() && moment == zabij)
+            raise(SIGKILL);
+        if (!zatrzymaj.empty() && moment == zatrzymaj)
+            raise(SIGSTOP);
+    });
 }
 
 }  // namespace ramvel

@@ -164,6 +164,27 @@ TEST_F(Rejestracja, NieudaneWycofaniePokazaneINiePodniesione) {
     EXPECT_THAT(Prawa(), ElementsAre("5|1", "11|1", "11|2"));
 }
 
+// A registration held open is seen by nobody else: neither the company nor
+// its rights until it is committed; given up, it leaves nothing, and the
+// number it took is not reused by the next one (the generator is outside
+// transactions).
+TEST_F(Rejestracja, TrzymanaRejestracjaNiewidocznaDoZatwierdzenia) {
+    Systemowa(2);
+    {
+        TRejestracjaFirmy porzucona("FIRMA2", "Druga");
+        EXPECT_EQ(porzucona.Numer(), std::optional<int64_t>(11));
+        EXPECT_THAT(Firmy(), ElementsAre("5|FIRMA1|Firma pierwsza"));
+        EXPECT_THAT(Prawa(), ElementsAre("5|1"));
+    }
+    EXPECT_THAT(Firmy(), ElementsAre("5|FIRMA1|Firma pierwsza"));
+    TRejestracjaFirmy rejestracja("FIRMA2", "Druga");
+    EXPECT_EQ(rejestracja.Numer(), std::optional<int64_t>(12));
+    EXPECT_THAT(Prawa(), ElementsAre("5|1"));
+    rejestracja.Zatwierdz();
+    EXPECT_THAT(Firmy(), ElementsAre("5|FIRMA1|Firma pierwsza", "12|FIRMA2|Druga"));
+    EXPECT_THAT(Prawa(), ElementsAre("5|1", "12|1", "12|2"));
+}
+
 TEST_F(Rejestracja, BrakBazySystemowejToKomunikatyIPrzerwanie) {
     TTestDatabaseConnect test;
     test.CzytajUstawienia();

@@ -144,11 +144,6 @@ TEST_F(Odtworzenie, DyskietkaZNazwamiMalymiLiterami) {
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
 }
 
-const char* const kPytanieODaneSystemowe =
-    "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
-    "jak spis firm, użytkowników, itp. zostaną zastąpione danymi sprzed wykonania kopii.^Czy na pewno odtworzyć dane "
-    "systemowe?";
-
 // SYSTEMKV.GBK is the system data whatever its case: restored after the typed
 // TAK, and copied over the installation's systemkv.fdb, not beside it.
 TEST_F(Odtworzenie, SystemkvWielkimiLiteramiPoWpisanymTak) {
@@ -156,7 +151,7 @@ TEST_F(Odtworzenie, SystemkvWielkimiLiteramiPoWpisanymTak) {
                 ZipKopii({{"FIRMA.GBK", KopiaBazyFirmy()}, {"SYSTEMKV.GBK", KopiaBazySystemowej()}}));
     BezZachowanychWersji();  // the verdict is compared to the letter
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    OczekujPotwierdzenia(FSkrypt, "Odtwarzanie danych systemowych", kPytanieODaneSystemowe, "TAK");
+    OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TAK");
     FSkrypt.Info(kUdane);
     EXPECT_TRUE(Odtworz());
 

@@ -26,6 +26,7 @@ namespace ramvel::testy {
 inline constexpr const char* kUdane = "Odtworzenie z kopii wykonano poprawnie.";
 inline constexpr const char* kNieudane = "Odtworzenie z kopii nie powiodło się.";
 inline constexpr const char* kJednaFirma = "Znaleziono kopię jednej firmy.";
+// The typed confirmation of a backup with system data restored into "Firmy".
 inline constexpr const char* kTytulDanychSystemowych = "Odtwarzanie danych systemowych";
 inline constexpr const char* kPytanieODaneSystemowe =
     "Znaleziono dane systemowe.^Odtworzenie danych systemowych spwoduje, że wszystkie aktualne wspólne dane, takie "
