@@ -139,14 +139,6 @@ private:
     std::string FTekst;
 };
 
-std::vector<std::string> LinieDziennika(const TProgramOdtwarzania& program) {
-    std::ifstream plik(program / "ramvel.log");
-    std::vector<std::string> linie;
-    for (std::string linia; std::getline(plik, linia);)
-        linie.push_back(linia);
-    return linie;
-}
-
 TEST(Sygnaly, KonsolaWTrakcieOdtwarzaniaNaSerwerze) {
     CzekajNaSerwer(5000);
     RAMVEL_WYMAGAJ_SERWERA();
@@ -170,7 +162,7 @@ TEST(Sygnaly, KonsolaWTrakcieOdtwarzaniaNaSerwerze) {
         EXPECT_THAT(ramvel.Tekst(), HasSubstr("Program zakończono sygnałem"));
         EXPECT_THAT(ramvel.Tekst(), Not(HasSubstr("Wejście programu zostało zamknięte")));
         EXPECT_FALSE(std::ifstream(program.Baza() + "/FIRMA.fdb").good());
-        const std::vector<std::string> linie = LinieDziennika(program);
+        const std::vector<std::string> linie = program.LinieDziennika();
         ASSERT_EQ(linie.size(), 1u);
         EXPECT_THAT(linie[0], HasSubstr("wynik=niepowodzenie"));
     }

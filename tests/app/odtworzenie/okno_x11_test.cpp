@@ -255,14 +255,6 @@ void WyslijEscape(QWidget* okno) {
     QCoreApplication::postEvent(okno, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
 }
 
-std::vector<std::string> LinieDziennika(const TProgramOdtwarzania& program) {
-    std::ifstream plik(program / "ramvel.log");
-    std::vector<std::string> linie;
-    for (std::string linia; std::getline(plik, linia);)
-        linie.push_back(linia);
-    return linie;
-}
-
 class OknoWSystemieOkien : public testing::Test {
 protected:
     void SetUp() override {
@@ -409,7 +401,7 @@ TEST_F(OknoWSystemieOkien, EscapeIPoznaOdpowiedzWOknieBazy) {
         } else {
             EXPECT_TRUE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
         }
-        EXPECT_EQ(LinieDziennika(program).size(), 1u);
+        EXPECT_EQ(program.LinieDziennika().size(), 1u);
         EXPECT_TRUE(okno.isVisible());
     }
 }
@@ -444,7 +436,7 @@ TEST_F(OknoWSystemieOkien, EscapeWRozpakowaniuZipNieZostawiaPytania) {
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TOknoKomunikat*>(w) && w->isVisible());
     EXPECT_FALSE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
-    EXPECT_EQ(LinieDziennika(program).size(), 1u);
+    EXPECT_EQ(program.LinieDziennika().size(), 1u);
 }
 
 // The program told to end (what SIGTERM does) while the server restores: the
@@ -482,7 +474,7 @@ TEST_F(OknoWSystemieOkien, ZakonczenieWTrakcieOdtwarzania) {
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
-    const std::vector<std::string> linie = LinieDziennika(program);
+    const std::vector<std::string> linie = program.LinieDziennika();
     ASSERT_EQ(linie.size(), 1u);
     EXPECT_THAT(linie[0], HasSubstr("niepowodzenie"));
 }

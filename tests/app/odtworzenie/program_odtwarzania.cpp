@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "archive/zip/sha256.h"
@@ -52,6 +53,14 @@ TProgramOdtwarzania::~TProgramOdtwarzania() {
 
 std::string TProgramOdtwarzania::Arch(int numer) const {
     return FKatalog / ("Kopia/Arch" + std::string(numer < 10 ? "0" : "") + std::to_string(numer));
+}
+
+std::vector<std::string> TProgramOdtwarzania::LinieDziennika() const {
+    std::ifstream plik(FKatalog / "ramvel.log");
+    std::vector<std::string> linie;
+    for (std::string linia; std::getline(plik, linia);)
+        linie.push_back(linia);
+    return linie;
 }
 
 void TProgramOdtwarzania::Wloz(const std::string& dyskietka) const {

@@ -37,6 +37,9 @@ public:
     // Drive A: shows `dyskietka` (a directory); '' takes the diskette out.
     void Wloz(const std::string& dyskietka) const;
 
+    // The lines of ramvel.log in the program directory; none while it is missing.
+    std::vector<std::string> LinieDziennika() const;
+
 private:
     TKatalogTymczasowy FKatalog;
     std::string FPoprzedniKatalog;
