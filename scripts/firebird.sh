@@ -105,10 +105,10 @@ konfiguracja() {
   done <"$KONF"
 }
 
-# The last uncommented value wins, as in the server.
+# The first uncommented value is the one the server takes.
 port_serwera() {
   local port
-  port=$(konfiguracja | sed -n 's/^[[:space:]]*RemoteServicePort[[:space:]]*=[[:space:]]*\([0-9][0-9]*\).*/\1/p' | tail -n 1)
+  port=$(konfiguracja | sed -n 's/^[[:space:]]*RemoteServicePort[[:space:]]*=[[:space:]]*\([0-9][0-9]*\).*/\1/p' | head -n 1)
   echo "${port:-3050}"
 }
 

@@ -363,7 +363,6 @@ bool KatalogSerwera(std::string& katalog) {
 }
 
 uint16_t PortZKonfiguracji(const std::string& tresc) {
-    uint16_t port = kDomyslnyPortSerwera;
     for (std::string linia : Linie(tresc, TKoniecLinii::LF)) {
         if (const size_t hasz = linia.find('#'); hasz != std::string::npos)
             linia.erase(hasz);
@@ -376,14 +375,15 @@ uint16_t PortZKonfiguracji(const std::string& tresc) {
                 c = static_cast<char>(c - 'A' + 'a');
         if (klucz != "remoteserviceport")
             continue;
+        // The server takes the first setting of a key and ignores the rest,
+        // so a port set again further down (or in a later include) is not used.
         const std::string wartosc = Przytnij(linia.substr(rowna + 1), kSpacjeTabulatoryIKonceLinii);
         if (wartosc.empty() || wartosc.size() > 5 || wartosc.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+            return kDomyslnyPortSerwera;
         const unsigned long liczba = std::stoul(wartosc);
-        if (liczba >= 1 && liczba <= 65535)
-            port = static_cast<uint16_t>(liczba);
+        return liczba >= 1 && liczba <= 65535 ? static_cast<uint16_t>(liczba) : kDomyslnyPortSerwera;
     }
-    return port;
+    return kDomyslnyPortSerwera;
 }
 
 std::string KonfiguracjaZDolaczonymi(const std::string& tresc, const std::string& katalog) {

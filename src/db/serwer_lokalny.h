@@ -45,8 +45,8 @@ std::vector<std::string> SrodowiskoSerwera(const char* const* srodowisko, const 
 std::optional<std::string> KatalogSerweraDebiana();
 // KatalogSerwera without the message.
 std::optional<std::string> ZnajdzKatalogSerwera();
-// The value of RemoteServicePort in the text of a firebird.conf (the last
-// uncommented one wins, as in the server); kDomyslnyPortSerwera when it is
+// The value of RemoteServicePort in the text of a firebird.conf (the first
+// uncommented one, as the server takes it); kDomyslnyPortSerwera when it is
 // missing or no port number.
 uint16_t PortZKonfiguracji(const std::string& tresc);
 // The text of a firebird.conf with each "include FILE" line replaced by that

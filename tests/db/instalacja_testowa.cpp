@@ -92,9 +92,16 @@ TInstalacjaTestowa::TInstalacjaTestowa() {
     fs::permissions(FKatalog, fs::perms(0755));
     FPort = WolnyPort();
     const std::string debian = KatalogFirebirdaDebiana();
-    for (const char* nazwa : {"plugins", "lib", "UDF", "firebird.msg", "plugins.conf", "fbtrace.conf"})
+    for (const char* nazwa : {"lib", "UDF", "firebird.msg", "plugins.conf", "fbtrace.conf"})
         if (fs::exists(debian + "/" + nazwa))
             fs::create_symlink(debian + "/" + nazwa, FKatalog + "/" + nazwa);
+    // The plugins are copies too: the 4.0 client library, which is the 3.0
+    // server's on Debian 13, refuses a plugin whose real path is not the one
+    // it asked for ("Actual module name does not match requested").
+    fs::create_directory(FKatalog + "/plugins");
+    for (const auto& wtyczka : fs::directory_iterator(debian + "/plugins"))
+        if (wtyczka.is_regular_file())
+            fs::copy_file(wtyczka.path(), FKatalog + "/plugins/" + wtyczka.path().filename().string());
     // The character sets are not found through a linked intl directory: a copy.
     fs::create_directory(FKatalog + "/intl");
     for (const char* nazwa : {"libfbintl.so", "fbintl.conf"})
@@ -105,13 +112,14 @@ TInstalacjaTestowa::TInstalacjaTestowa() {
     fs::create_symlink(ProgramSerwera(debian), FKatalog + "/bin/firebird");
     const std::string bazaUzytkownikow = BazaUzytkownikowDebiana();
     const std::string kopiaBazy = FKatalog + "/" + fs::path(bazaUzytkownikow).filename().string();
-    // Debian's settings first (Debian 13's 3.0 names its engine there: the
-    // client library's defaults are 4.0's), then this installation's, which
-    // win as the later ones.
+    // This installation's settings first, as the server takes the first
+    // setting of a key; then Debian's (Debian 13's 3.0 names its engine there:
+    // the client library's defaults are 4.0's), whose own port and user
+    // database would otherwise be the ones used.
     ZapiszPlik(FKatalog + "/firebird.conf",
-               KonfiguracjaZDolaczonymi(CzytajCaly(debian + "/firebird.conf"), debian) +
-                   "\n# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
-                   "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " + kopiaBazy + "\n");
+               "# Test installation\nRemoteServicePort = " + std::to_string(FPort) +
+                   "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " + kopiaBazy + "\n\n" +
+                   KonfiguracjaZDolaczonymi(CzytajCaly(debian + "/firebird.conf"), debian));
     ZapiszPlik(FKatalog + "/databases.conf", "security.db = " + kopiaBazy + "\n");
     fs::copy_file(bazaUzytkownikow, kopiaBazy);
     fs::permissions(kopiaBazy, fs::perms(0660));

@@ -2,8 +2,8 @@
 // A second Firebird installation for the tests that need a server that is not
 // running, and one they may start and stop: a root directory of its own whose
 // firebird.conf names a free port on 127.0.0.1, with its own copy of the user
-// database and its own lock directory, and the rest linked to Debian's
-// installation. The server of the machine (port 3050) is never touched.
+// database and its own lock directory, copies of Debian's plugins and
+// character sets, and the rest linked to Debian's installation. The server of the machine (port 3050) is never touched.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 

@@ -36,7 +36,7 @@ protected:
     TSkrypt FSkrypt;
 };
 
-TEST(PortZKonfiguracji, OstatniaNiezakomentowanaWartoscWygrywa) {
+TEST(PortZKonfiguracji, PierwszaNiezakomentowanaWartoscWygrywa) {
     struct {
         const char* Tresc;
         uint16_t Port;
@@ -45,8 +45,10 @@ TEST(PortZKonfiguracji, OstatniaNiezakomentowanaWartoscWygrywa) {
         {"#RemoteServicePort = 3051\n", 3050},
         {"RemoteServicePort = 3061\n", 3061},
         {"  remoteserviceport=3062  # komentarz\r\n", 3062},
-        {"RemoteServicePort = 3061\nRemoteServicePort = 3070\n", 3070},
+        {"RemoteServicePort = 3061\nRemoteServicePort = 3070\n", 3061},
+        {"#RemoteServicePort = 3061\nRemoteServicePort = 3070\n", 3070},
         {"RemoteServicePort = 3061\nRemoteServicePort = abc\n", 3061},
+        {"RemoteServicePort = abc\nRemoteServicePort = 3061\n", 3050},
         {"RemoteServicePort = 0\n", 3050},
         {"RemoteServicePort = 65536\n", 3050},
         {"RemoteServicePort = 99999999999999999999\n", 3050},
@@ -66,8 +68,8 @@ TEST(PortSerwera, ZPlikuDolaczonegoWMiejscuDolaczenia) {
         uint16_t Port;
     } const przypadki[] = {
         {"#RemoteServicePort = 3050\ninclude service-port.conf\n", 3051},
-        {"include service-port.conf\nRemoteServicePort = 3060\n", 3060},
-        {"RemoteServicePort = 3060\ninclude service-port.conf\n", 3051},
+        {"include service-port.conf\nRemoteServicePort = 3060\n", 3051},
+        {"RemoteServicePort = 3060\ninclude service-port.conf\n", 3060},
         {"include " + katalog / "inny.conf" + "  # komentarz\n", 3071},
         {"#include service-port.conf\n", 3050},
         {"include brak.conf\n", 3050},
