@@ -199,9 +199,11 @@ bool TOdtwarzanie::Odtworz() {
     FUdane = false;
     // The closing steps run on every way out. The log line comes before the
     // verdict, with the time the work ended, so that it never waits for the
-    // user; the verdict comes last. After a success the working files go, so
-    // that a restored database does not stay on disk twice; after a failure
-    // they stay for the user to look at (the next restore empties them first).
+    // user; the verdict comes last. After a success the working files go
+    // before it, so that a restored database does not stay on disk twice
+    // while the verdict waits, nor at all if the program is ended then; after
+    // a failure they stay for the user to look at (the next restore empties
+    // them first).
     struct TZamkniecie {
         TOdtwarzanie& O;
         std::unique_ptr<TKursorCzekania> Kursor;
@@ -215,13 +217,15 @@ bool TOdtwarzanie::Odtworz() {
             if (O.FPrzebieg)
                 O.FPrzebieg->Koniec(wynik);
             PunktKontrolny("po-dzienniku");
+            if (O.FUdane && O.FRozpakowanie.Otwarty())
+                UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
                 KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
             PunktKontrolny("po-werdykcie");
-            if (O.FUdane && O.FRozpakowanie.Otwarty())
-                UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
+            // The closed record outlives the verdict: a program ended while
+            // the verdict shows leaves the result for the next start to tell.
             O.FPrzebieg.reset();
         }
     } zamkniecie{*this, nullptr};
@@ -373,7 +377,9 @@ bool TOdtwarzanie::RozpakujKvp(const std::string& archiwum, const TKatalogDocelo
     const int64_t potrzeba = RozmiarRozpakowania(plik, false);
     SprawdzMiejsceNaRozpakowanie(katalog.Sciezka, potrzeba);
     try {
-        return paker.Dekompresuj("+o+y+w-p", plik, katalog.Sciezka, "");
+        const bool rozpakowano = paker.Dekompresuj("+o+y+w-p", plik, katalog.Sciezka, "");
+        FRozpakowaniePrzerwane = paker.Przerwano();
+        return rozpakowano;
     } catch (const EBrakMiejsca&) {
         ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
     }

@@ -240,9 +240,10 @@ TWynikSprawdzenia SprawdzKopie(TGlowna& glowna, TRekKat& kopia, IPostep& postepZ
     TOdtwarzanie odtwarzanie(glowna, kopia, postepZip);
     if (!odtwarzanie.RozpakujKopie(PolaczSciezke(katalogArchiwum, kopia.PodKatalog),
                                    TKatalogDocelowy(rozpakowanie, baza.Fd()), kopia.ArchiveExt)) {
-        // Stopped by the user, as the extraction has said: no verdict.
+        // Stopped by the user (or the program told to end): no verdict on
+        // the backup, in either format.
         if (odtwarzanie.RozpakowaniePrzerwane())
-            throw EPrzerwanie();
+            SprawdzeniePrzerwane();
         wynik.Blad = "Archiwum kopii nie daje się rozpakować: jest uszkodzone lub niepełne.";
         return wynik;
     }

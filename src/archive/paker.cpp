@@ -177,6 +177,7 @@ bool Tpaker::PrzygotujIWykonaj() {
 
 bool Tpaker::WykonajDekompresje() {
     FOdrzuconoNazwe = false;
+    FPrzerwano = false;
     SzacowanyCzas = 0;
     try {
         if (PokazOkno) {
@@ -378,6 +379,7 @@ void Tpaker::DekompresujPlik(int32_t RozmiarPliku) {
                 Okno->Czasy(Zegar() - CzasStartu, SzacowanyCzas);
             if (Okno && Okno->Anulowano()) {
                 anulowano = true;
+                FPrzerwano = true;
                 throw EPrzerwanie();
             }
         }

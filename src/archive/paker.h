@@ -53,6 +53,9 @@ public:
     std::function<int64_t()> Zegar;
 
     const std::vector<std::string>& Bledy() const { return ListaBledow; }
+    // After the call: the run was stopped with "Anuluj" in its window (or by
+    // the program being told to end), not by anything in the archive.
+    bool Przerwano() const { return FPrzerwano; }
     // After the call: the last volume read.
     const std::string& Archiwum() const { return NazwaArchiwum; }
 
@@ -88,6 +91,7 @@ private:
     int64_t FZdekodowanoWpisu = 0;     // decoded bytes of the last entry, skipped or not
     std::string FNazwaWpisu;           // the last entry's stored name, in UTF-8
     bool FOdrzuconoNazwe = false;      // an entry was refused for its name: the run fails
+    bool FPrzerwano = false;           // see Przerwano
 };
 
 }  // namespace ramvel

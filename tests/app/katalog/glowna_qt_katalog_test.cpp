@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,7 +157,8 @@ TEST_F(GlownaQtKatalog, F6OtwieraWybórKatalogu) {
 TEST_F(GlownaQtKatalog, PustaŚcieżkaDostajeFokus) {
     TfGlowna okno;
     okno.show();
-    QApplication::setActiveWindow(&okno);
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     WybierzZrodlo(okno, 2);
     Przycisk(okno, "Start")->setFocus();
     FSkrypt.Info("Podaj katalog źródłowy.");
@@ -173,7 +175,8 @@ TEST_F(GlownaQtKatalog, EnterIEscapeStronIFokusNaAkceptacji) {
     testy::ZapiszKopie(FProgram / "Kopia/Arch01/2008_10", "Mazury", "Mazury", "2008-10-10 9:05");
     TfGlowna okno;
     okno.show();
-    QApplication::setActiveWindow(&okno);
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     WybierzZrodlo(okno, 1);
     FSkrypt.Info("Znaleziono kopię jednej firmy.");
     Klawisz(Element<QGroupBox>(okno, "rgRodzKopii")->findChildren<QRadioButton*>().at(1), Qt::Key_Return);

@@ -37,7 +37,7 @@ TEST_F(DaneSystemowe, WpisaneTakDoFirmyOdtwarzaObieBazyBezRejestracji) {
     BezZachowanychWersji();
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TAK");
-    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
+    FSkrypt.Info(kUdane);
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), Contains(kOknoBazySystemowej));
@@ -62,7 +62,7 @@ TEST_F(DaneSystemowe, InneWpisaneSlowoPomijaBazeSystemowaIRejestruje) {
     const std::string systemowaPrzed = CzytajPlik(Baza("systemkv.fdb"));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     OczekujPotwierdzenia(FSkrypt, kTytulDanychSystemowych, kPytanieODaneSystemowe, "TA");
-    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
+    FSkrypt.Info(kUdane);
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), Not(Contains(kOknoBazySystemowej)));
@@ -82,7 +82,7 @@ TEST_F(DaneSystemowe, WInneMiejsceProstePytanieBezOstrzezeniaIRejestracji) {
     auto baza = Zawartosc(FProgram->Baza());
     const std::string cel = Program() / "odtworzone/2008";  // made by the copy
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    FSkrypt.Pytanie(kProstePytanie, "&Tak").Info(kUdane).Potem(ZapamietajRobocze());
+    FSkrypt.Pytanie(kProstePytanie, "&Tak").Info(kUdane);
     EXPECT_TRUE(Odtworz(cel));
 
     EXPECT_THAT(Okna(), Contains(kOknoBazySystemowej));

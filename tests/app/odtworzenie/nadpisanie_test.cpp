@@ -60,8 +60,7 @@ TEST_F(Odtworzenie, BazaOtwartaNaSerwerzeNieJestZastepowana) {
             EXPECT_EQ(Wlasciciel(biezaca.Sciezka()).Wezel, przed.Wezel);
             program.Connected(false);
         })
-        .Info(kUdane)
-        .Potem(ZapamietajRobocze());
+        .Info(kUdane);
     EXPECT_TRUE(Odtworz());
 
     ASSERT_TRUE(FRobocze.count("FIRMA.fdb"));

@@ -12,9 +12,14 @@ void Odtworzenie::SetUp() {
     // Another program's test may be restarting the server just now.
     CzekajNaSerwer(5000);
     RAMVEL_WYMAGAJ_SERWERA();
+    FPoprzedniPunkt = UstawPunktKontrolny([this](std::string_view moment) {
+        if (moment == "po-dzienniku" && FProgram && std::filesystem::is_directory(FProgram->Rozpakowanie()))
+            FRobocze = Zawartosc(FProgram->Rozpakowanie());
+    });
 }
 
 void Odtworzenie::TearDown() {
+    UstawPunktKontrolny(FPoprzedniPunkt);
     FGlowna.reset();
     EXPECT_THAT(FSkrypt.Bledy(), testing::IsEmpty());
 }

@@ -16,6 +16,7 @@
 
 #include "app/forma_glowna.h"
 #include "app/glowna.h"
+#include "platform/punkty_kontrolne.h"
 #include "odtworzenie/archiwa_kopii.h"
 #include "odtworzenie/kopie_baz.h"
 #include "odtworzenie/program_odtwarzania.h"
@@ -82,11 +83,6 @@ protected:
 
     std::string Baza(const std::string& nazwa) const { return FProgram->Baza() + "/" + nazwa; }
 
-    // What the user does before closing the verdict: keep the working files
-    // (Temp/Baza) as they stand then in FRobocze, for they are gone after it.
-    std::function<void()> ZapamietajRobocze() {
-        return [this] { FRobocze = Zawartosc(FProgram->Rozpakowanie()); };
-    }
     // The SHA-256 of `plik` in `katalog` (empty when it is not there), to
     // compare with FRobocze.
     static std::string Skrot(const std::string& katalog, const std::string& plik) {
@@ -107,7 +103,12 @@ protected:
     TWidokZapisujacy FWidok;
     std::unique_ptr<TProgramOdtwarzania> FProgram;
     std::unique_ptr<TGlowna> FGlowna;
-    std::map<std::string, std::string> FRobocze;  // see ZapamietajRobocze
+    // The working files (Temp/Baza) as they stood when the log line had been
+    // written: after a success they are gone before the verdict shows.
+    std::map<std::string, std::string> FRobocze;
+
+private:
+    TPunktKontrolny FPoprzedniPunkt;
 };
 
 // The overwrite warning for the company `klucz`, naming the database file

@@ -162,6 +162,24 @@ TEST_F(Werdykty, PrzerwaneSprawdzenieBezWerdyktu) {
     EXPECT_THAT(dziennik, Not(HasSubstr("niepoprawna")));
 }
 
+// Anuluj in the archive engine's window while a KVR backup is unpacked for a
+// check: stopped by the user, not a damaged archive.
+TEST_F(Werdykty, PrzerwaneRozpakowanieKvrBezWerdyktu) {
+    TOpisKopiiTestowej opis;
+    opis.ArchiveExt = "kvp";
+    ZapiszKopie(Program().Arch(1), opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+    FGlowna->cmbKopieChange(0);
+    FFront.OknaPaka.AnulujGdy([](const TStanOknaPaka& stan) { return stan.PozycjaPliku > 0; });
+    FSkrypt.Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
+    ObsluzZdarzenie([&] { FGlowna->btnSprawdzClick(); });
+    EXPECT_FALSE(FGlowna->OstatnieSprawdzenieWykonane());
+    EXPECT_THAT(FFront.Raporty.Pokazane(), testing::IsEmpty());
+    const std::string dziennik = CzytajPlik(Program() / "ramvel.log");
+    EXPECT_THAT(dziennik, HasSubstr("wynik=nie wykonano: Sprawdzenie kopii przerwano."));
+    EXPECT_THAT(dziennik, Not(HasSubstr("uszkodzone")));
+}
+
 // The archive is named as it lies on disk, in the report and in the log.
 TEST_F(Werdykty, ArchiwumNazwaneJakNaDysku) {
     TOpisKopiiTestowej opis;

@@ -21,8 +21,10 @@ TEST_F(Odtworzenie, KopiaAutomatycznaZipDoFirmy) {
     ZapiszKopie(Program().Arch(1) + "/2008_10", {},
                 ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
+    bool pusteWWerdykcie = false;
+    FSkrypt.Info(kUdane).Potem([&] { pusteWWerdykcie = RoboczePuste(); });
     EXPECT_TRUE(Odtworz());
+    EXPECT_TRUE(pusteWWerdykcie);
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp pokazany: ",
                                     "Postęp zamknięty", "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA",
@@ -67,7 +69,7 @@ TEST_F(Odtworzenie, KvrWInnejLokalizacjiFirmaJuzZarejestrowana) {
     ZapiszKopie(FProgram->Katalog() + "/kopie", opis,
                 KvrKopii({{"BAZA\\FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii(opis)}}));
     ASSERT_NO_FATAL_FAILURE(Start(kKopiaWInnejLokalizacji, FProgram->Katalog() + "/kopie"));
-    FSkrypt.Info(kUdane).Potem(ZapamietajRobocze());
+    FSkrypt.Info(kUdane);
     EXPECT_TRUE(Odtworz());
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp: otwarte", "Postęp: zamknięte",
