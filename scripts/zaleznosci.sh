@@ -17,7 +17,8 @@ PAKIETY=(
   zlib1g-dev
   firebird-dev libfbclient2 "$SERWER" "firebird$WERSJA_SERWERA-utils"
   libgtest-dev libgmock-dev
-  xvfb xauth openbox
+  # The window tests' screen; xwininfo (x11-utils) tells when a window is up.
+  xvfb xauth openbox x11-utils
   man-db desktop-file-utils lintian
   # The demo's ZIP archives, and the tests that read them back.
   zip python3

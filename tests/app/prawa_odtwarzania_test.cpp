@@ -12,7 +12,9 @@
 
 #include "app/odtworz.h"
 #include "app/prawa_odtwarzania.h"
+#include "db/uzytkownik_bazy.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "serwer_testowy.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
 
@@ -25,6 +27,9 @@ TEST(PrawaOdtwarzania, KatalogRoboczyICelSprawdzanePrzedRozpakowaniem) {
     if (geteuid() != 0 || !nikt || !firebird)
         GTEST_SKIP() << "wymaga roota, użytkownika nobody i grupy firebird";
     const gid_t grupa = firebird->gr_gid;
+    // The password file beside the test program may lie where nobody cannot
+    // reach (a build tree under /root): not what is tested here.
+    testy::TZmiennaSrodowiska haslo(kZmiennaHaslaBazy, "haslo");
     testy::TKatalogTymczasowy katalog;
     const std::string program = katalog / "program";   // root's: Temp cannot be created there
     const std::string wlasny = katalog / "wlasny";     // nobody's
