@@ -116,6 +116,22 @@ TEST_F(SerwerZatrzymanyPrzyPracy, SprawdzenieNieOceniaKopii) {
     EXPECT_THAT(CzytajPlik(*FProgram / "ramvel.log"), HasSubstr("wynik=nie wykonano: Serwer bazy danych"));
 }
 
+// Answered "Tak": the server is started, and the check goes on to judge the
+// backup itself (here a file that is no backup), not the server.
+TEST_F(SerwerZatrzymanyPrzyPracy, TakUruchamiaSerwerISprawdzenieIdzieDalej) {
+    TGlowna& g = Strona2();
+    FFront.Skrypt.Pytanie(kPytanieOUruchomienie, "&Tak");
+    ObsluzZdarzenie([&] { g.btnSprawdzClick(); });
+    EXPECT_TRUE(SerwerUruchomiony());
+    EXPECT_TRUE(g.OstatnieSprawdzenieWykonane());
+    ASSERT_EQ(FFront.Raporty.Pokazane().size(), 1u);
+    EXPECT_THAT(FFront.Raporty.Pokazane().front(), HasSubstr("nie jest kopią bazy danych"));
+    EXPECT_THAT(FFront.Raporty.Pokazane().front(), Not(HasSubstr("Serwer bazy danych")));
+    // The file that stands in for a backup stays as it was; the server goes
+    // as it came, for the checks of the test's end.
+    Instalacja()->ZatrzymajSerwer();
+}
+
 TEST_F(SerwerZatrzymanyPrzyPracy, OdtworzenieNieRozpoczete) {
     TGlowna& g = Strona2();
     g.cbAcceptClick(true);
