@@ -215,6 +215,13 @@ std::string PowodBledu(int blad) {
                                    : OpisBleduSystemu(blad);
 }
 
+// The no-room message of both copies: where, how much the copy needs and how
+// much is free, for the user to act on.
+std::string BrakMiejscaNaKopie(const std::string& katalog, int64_t potrzeba, const std::string& wolne) {
+    return "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalog + "\" wymaga " +
+           OpisRozmiaru(potrzeba) + ", a wolne jest " + wolne;
+}
+
 }  // namespace
 
 bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijTylkoDoOdczytu, TSposobKopii sposob,
@@ -254,8 +261,7 @@ bool KopiujPlik(const std::string& zrodlo, const std::string& cel, bool zdejmijT
         std::string katalog = katalogCelu;  // named as the user types it, without the separator at its end
         while (katalog.size() > 1 && katalog.back() == '/')
             katalog.pop_back();
-        powod = "Brak miejsca na dysku docelowym: skopiowanie pliku do katalogu \"" + katalog + "\" wymaga " +
-                OpisRozmiaru(rozmiar) + ", a wolne jest " + WolneMiejsce(katalog) + ".";
+        powod = BrakMiejscaNaKopie(katalog, rozmiar, WolneMiejsce(katalog)) + ".";
     };
     if (JestDyskietka(cel)) {
         const char litera = LiteraDyskietki(cel);
@@ -311,11 +317,10 @@ bool KopiujPlikOtwarty(const TPlikOtwarty& zrodlo, int katalogCelu, const std::s
         const int64_t wolneTeraz = fstatvfs(katalogCelu, &teraz) == 0
                                        ? static_cast<int64_t>(teraz.f_bavail) * static_cast<int64_t>(teraz.f_frsize)
                                        : 0;
-        KomunikatBlad("Błąd kopiowania pliku: " + zrodlo.Nazwa + "\r\rBrak miejsca na dysku docelowym" +
-                      (opisKatalogu.empty() ? std::string()
-                                            : ": skopiowanie pliku do katalogu \"" + opisKatalogu + "\" wymaga " +
-                                                  OpisRozmiaru(zrodloStat.st_size) + ", a wolne jest " +
-                                                  OpisRozmiaru(wolneTeraz)) +
+        KomunikatBlad("Błąd kopiowania pliku: " + zrodlo.Nazwa + "\r\r" +
+                      (opisKatalogu.empty()
+                           ? std::string("Brak miejsca na dysku docelowym")
+                           : BrakMiejscaNaKopie(opisKatalogu, zrodloStat.st_size, OpisRozmiaru(wolneTeraz))) +
                       ".");
     };
     struct statvfs wolne{};
