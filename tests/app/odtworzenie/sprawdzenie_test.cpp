@@ -74,13 +74,7 @@ protected:
         return nazwy;
     }
 
-    std::vector<std::string> LinieDziennika() const {
-        std::vector<std::string> linie;
-        std::istringstream dziennik(PlikIstnieje(*FProgram / "ramvel.log") ? CzytajPlik(*FProgram / "ramvel.log") : "");
-        for (std::string linia; std::getline(dziennik, linia);)
-            linie.push_back(linia);
-        return linie;
-    }
+    std::vector<std::string> LinieDziennika() const { return FProgram->LinieDziennika(); }
 
     std::string FWyjscie;
 };

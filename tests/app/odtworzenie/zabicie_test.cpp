@@ -96,14 +96,7 @@ protected:
     }
     bool BazaZKopii() { return CzytajPlik(Baza("FIRMA.fdb")) != kStaraBaza; }
 
-    std::vector<std::string> LinieDziennika() const {
-        std::vector<std::string> linie;
-        const std::string plik = *FProgram / "ramvel.log";
-        std::istringstream tekst(fs::exists(plik) ? CzytajPlik(plik) : "");
-        for (std::string linia; std::getline(tekst, linia);)
-            linie.push_back(linia);
-        return linie;
-    }
+    std::vector<std::string> LinieDziennika() const { return FProgram->LinieDziennika(); }
     // A line of the log names the company's database as replaced and, as its
     // kept version, a file that holds the database from before the restore.
     bool DziennikZnaZastapienieStarej() const {
