@@ -96,7 +96,7 @@ void UdostepnijNowaBaze(int katalog, const std::string& plik, const struct stat&
 bool WlascicielZaufany(uid_t wlasciciel) {
     if (wlasciciel == 0 || wlasciciel == geteuid())
         return true;
-    const passwd* serwer = getpwnam("firebird");
+    const passwd* serwer = getpwnam(kUzytkownikSerwera);
     return serwer && serwer->pw_uid == wlasciciel;
 }
 

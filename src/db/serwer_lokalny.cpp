@@ -23,6 +23,8 @@
 #include "db/uzytkownik_bazy.h"
 #include "files/sciezki.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_bez_dowiazan.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 #include "platform/zakonczenie.h"
@@ -46,25 +48,6 @@ const char* const kWzorKatalogowDebiana = "/usr/lib/*/firebird/*";
 // root, whatever ours said.
 const char* const kProgramDebiana = "/usr/sbin/firebird";
 const char* const kKatalogProgramowDebiana = "/usr/lib/firebird/";
-const char* const kUzytkownikSerwera = "firebird";
-
-// A file descriptor closed on every way out.
-class TDeskryptor {
-public:
-    explicit TDeskryptor(int fd = -1) : FFd(fd) {}
-    ~TDeskryptor() { Zamknij(); }
-    TDeskryptor(const TDeskryptor&) = delete;
-    TDeskryptor& operator=(const TDeskryptor&) = delete;
-    int Fd() const { return FFd; }
-    void Zamknij() {
-        if (FFd >= 0)
-            close(FFd);
-        FFd = -1;
-    }
-
-private:
-    int FFd;
-};
 
 bool MaKonfiguracje(const std::string& katalog) {
     return PlikIstnieje(PolaczSciezke(katalog, "firebird.conf"));
