@@ -78,6 +78,22 @@ TWynikNarzedzia UruchomNarzedzie(const std::vector<std::string>& argumenty) {
     return wynik;
 }
 
+std::string WersjaSerweraFbsvcmgr() {
+    const auto wynik = UruchomNarzedzie({"fbsvcmgr", "localhost:service_mgr", "info_server_version"});
+    const std::string przedrostek = "Server version: ";
+    const size_t poczatek = wynik.Wyjscie.find(przedrostek);
+    if (poczatek == std::string::npos)
+        return "";
+    return wynik.Wyjscie.substr(poczatek + przedrostek.size(),
+                                wynik.Wyjscie.find('\n', poczatek) - poczatek - przedrostek.size());
+}
+
+std::string NazwaSerwera() {
+    const std::string wersja = WersjaSerweraFbsvcmgr();
+    const size_t nazwa = wersja.rfind("Firebird ");
+    return nazwa == std::string::npos ? "" : wersja.substr(nazwa);
+}
+
 void ZrobKopieGbak(const std::string& baza, const std::string& kopia) {
     const auto wynik = UruchomNarzedzie({"gbak", "-b", "localhost:" + baza, kopia});
     if (wynik.Kod != 0)

@@ -37,6 +37,12 @@ struct TWynikNarzedzia {
 // password is in no command line).
 TWynikNarzedzia UruchomNarzedzie(const std::vector<std::string>& argumenty);
 
+// The running server's version as fbsvcmgr reads it ("LI-V4.0.5.3140
+// Firebird 4.0"), and its name alone ("Firebird 4.0"); '' when it gives none.
+// What a restored database records depends on the server the machine runs.
+std::string WersjaSerweraFbsvcmgr();
+std::string NazwaSerwera();
+
 // gbak's backup of a database reached through the server, written by gbak
 // itself (as us) to `kopia`. Raises std::runtime_error when gbak fails.
 void ZrobKopieGbak(const std::string& baza, const std::string& kopia);

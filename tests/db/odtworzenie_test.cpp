@@ -84,16 +84,6 @@ protected:
         return testy::WierszeZapytania(baza, zapytanie);
     }
 
-    std::string WersjaSerweraPrzezFbsvcmgr() {
-        const auto wynik = testy::UruchomNarzedzie({"fbsvcmgr", "localhost:service_mgr", "info_server_version"});
-        const std::string przedrostek = "Server version: ";
-        const size_t poczatek = wynik.Wyjscie.find(przedrostek);
-        if (poczatek == std::string::npos)
-            return "";
-        return wynik.Wyjscie.substr(poczatek + przedrostek.size(),
-                                    wynik.Wyjscie.find('\n', poczatek) - poczatek - przedrostek.size());
-    }
-
     TKatalogSerwera FKatalog;
     std::unique_ptr<testy::TProgramTestowy> FProgram;
     TSkrypt FSkrypt;
@@ -109,8 +99,8 @@ TEST_F(Odtwarzanie, OdtworzonaBazaMaWersjeSerweraWPlatformie) {
     ASSERT_GE(linie.size(), 2u);
     EXPECT_THAT(linie.front(), HasSubstr("opened file " + FKatalog / "FIRMA.gbk"));
 
-    const std::string wersja = WersjaSerweraPrzezFbsvcmgr();
-    ASSERT_THAT(wersja, HasSubstr("Firebird 3.0"));
+    const std::string wersja = testy::WersjaSerweraFbsvcmgr();
+    ASSERT_THAT(wersja, testing::ContainsRegex("^LI-V[0-9.]+ Firebird [0-9]+\\.[0-9]+$"));
     std::string w, implementacja;
     PobierzWersjeSerwera(w, implementacja);
     EXPECT_EQ(w, wersja);
@@ -270,7 +260,11 @@ TEST_F(Odtwarzanie, OdrzuconyLoginSerwisuDajeWersjeZBazy) {
     baza.Connected(false);
     const auto wiersze = Wiersze("FIRMA.gdb", "select SERVERVERSION, SERVERIMPLEMENTATION from PLATFORMA");
     ASSERT_EQ(wiersze.size(), 1u);
-    EXPECT_THAT(wiersze[0], testing::MatchesRegex("LI-V.*Firebird 3\\.0\\|-"));
+    // The version of the server that restored it (4.0 reports the engine as
+    // "LI-V6.3…" here), and no implementation.
+    const std::string serwer = testy::NazwaSerwera();
+    ASSERT_FALSE(serwer.empty());
+    EXPECT_THAT(wiersze[0], testing::AllOf(testing::StartsWith("LI-V"), testing::EndsWith(" " + serwer + "|-")));
 }
 
 TEST_F(Odtwarzanie, BrakKopiiToBladSerwera) {

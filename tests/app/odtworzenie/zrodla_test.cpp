@@ -9,6 +9,7 @@
 #include "app/forma_glowna.h"
 #include "archive/pomoc/zapis_kvr.h"
 #include "files/sciezki.h"
+#include "narzedzia_firebirda.h"
 
 namespace ramvel::testy {
 namespace {
@@ -39,8 +40,10 @@ TEST_F(Odtworzenie, KopiaAutomatycznaZipDoFirmy) {
     EXPECT_EQ(nowa.Grupa, GrupaFirebird());
     EXPECT_EQ(nowa.Prawa, 0660u);
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
-    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select SERVERVERSION from PLATFORMA"),
-                ElementsAre(HasSubstr("Firebird 3.0")));
+    // The server this machine runs (3.0 or 4.0) restored it.
+    const std::string serwer = NazwaSerwera();
+    ASSERT_FALSE(serwer.empty());
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select SERVERVERSION from PLATFORMA"), ElementsAre(HasSubstr(serwer)));
     EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, IDENTYFIKATOR, OPIS from FIRMA order by 1"),
                 ElementsAre("10|INNA|Inna firma", "11|FIRMA|Firma testowa"));
     EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select ID_FIRMA, ID_UZYTKOWNIK from PRAWODOFIRMY order by 1, 2"),
