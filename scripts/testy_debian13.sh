@@ -14,9 +14,10 @@
 # stays); an empty or new KATALOG gets a fresh root. Needs root, network
 # access to the Debian mirror this machine's apt uses, and about 6 GB.
 #
-# Not part of CI: it builds the whole project twice over (GCC and the fuzzing
-# build with clang) in the new root and runs every test twice, which takes
-# well over an hour on two cores, and .ci/run must stay under 20 minutes.
+# Not part of CI: it builds the whole project three times over (the program
+# and its tests, the fuzzing build with clang, the package) in the new root
+# and runs every test twice, which took about 45 minutes on two cores, and
+# .ci/run must stay under 20 minutes.
 #
 # Packages are installed with the network (debootstrap, then only
 # scripts/zaleznosci.sh); everything after that runs in a network namespace
