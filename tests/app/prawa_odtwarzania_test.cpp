@@ -14,8 +14,6 @@
 #include "app/prawa_odtwarzania.h"
 #include "db/uzytkownik_bazy.h"
 #include "platform/pliki_bez_dowiazan.h"
-#include "platform/srodowisko.h"
-#include "serwer_testowy.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
 
@@ -32,17 +30,12 @@ TEST(PrawaOdtwarzania, KatalogRoboczyICelSprawdzanePrzedRozpakowaniem) {
     // build tree under /root), which would hide the installation's group and
     // the password file: the program directory is `program`, the password
     // comes from the environment.
-    testy::TZmiennaSrodowiska haslo(kZmiennaHaslaBazy, "haslo");
+    testy::TZmiennaNaCzas haslo(kZmiennaHaslaBazy, "haslo");
     testy::TKatalogTymczasowy katalog;
     const std::string program = katalog / "program";   // root's: Temp cannot be created there
     const std::string wlasny = katalog / "wlasny";     // nobody's
     std::filesystem::create_directories(program);
-    const std::string poprzedni = KatalogProgramu();
-    UstawKatalogProgramu(program);
-    struct TPrzywroc {
-        std::string Katalog;
-        ~TPrzywroc() { UstawKatalogProgramu(Katalog); }
-    } przywroc{poprzedni};
+    testy::TKatalogProgramuNaCzas katalogProgramu(program);
     std::filesystem::create_directories(wlasny + "/Temp");
     ASSERT_EQ(chown(wlasny.c_str(), nikt->pw_uid, nikt->pw_gid), 0);
     ASSERT_EQ(chown((wlasny + "/Temp").c_str(), nikt->pw_uid, nikt->pw_gid), 0);

@@ -41,18 +41,6 @@ TWezel Wezel(const std::string& plik) {
     return {s.st_dev, s.st_ino};
 }
 
-// The program directory for one test.
-class TKatalogProgramuNaCzas {
-public:
-    explicit TKatalogProgramuNaCzas(const std::string& katalog) : FPoprzedni(KatalogProgramu()) {
-        UstawKatalogProgramu(katalog);
-    }
-    ~TKatalogProgramuNaCzas() { UstawKatalogProgramu(FPoprzedni); }
-
-private:
-    std::string FPoprzedni;
-};
-
 TEST(StanOdtwarzania, TekstOddajeTenSamStan) {
     TStanOdtwarzania stan;
     stan.Etap = kEtapZastepowanie;
@@ -156,7 +144,7 @@ protected:
     }
 
     testy::TKatalogTymczasowy FKatalog;
-    TKatalogProgramuNaCzas FProgram{FKatalog.Sciezka()};
+    testy::TKatalogProgramuNaCzas FProgram{FKatalog.Sciezka()};
     TSkrypt FSkrypt;
 };
 

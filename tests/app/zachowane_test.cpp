@@ -281,11 +281,7 @@ TEST(Dziennik, KatalogStanuUzytkownika) {
 
 TEST(KatalogSprawdzenia, PorzuconyUsunietyZajetyIMlodyZostaja) {
     testy::TKatalogTymczasowy program;
-    struct TPrzywroc {
-        std::string Katalog;
-        ~TPrzywroc() { UstawKatalogProgramu(Katalog); }
-    } przywroc{KatalogProgramu()};
-    UstawKatalogProgramu(program.Sciezka());
+    testy::TKatalogProgramuNaCzas katalogProgramu(program.Sciezka());
     const auto postarz = [](const std::string& sciezka) {
         const time_t dawno = time(nullptr) - 3600;
         const utimbuf czas{dawno, dawno};

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/srodowisko.h"
+
 namespace ramvel::testy {
 
 TKatalogTymczasowy::TKatalogTymczasowy() {
@@ -44,6 +46,12 @@ TZmiennaNaCzas::~TZmiennaNaCzas() {
     else
         unsetenv(FNazwa);
 }
+
+TKatalogProgramuNaCzas::TKatalogProgramuNaCzas(const std::string& katalog) : FPoprzedni(KatalogProgramu()) {
+    UstawKatalogProgramu(katalog);
+}
+
+TKatalogProgramuNaCzas::~TKatalogProgramuNaCzas() { UstawKatalogProgramu(FPoprzedni); }
 
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty) {
     std::ofstream plik(sciezka, std::ios::binary | std::ios::trunc);

@@ -42,6 +42,18 @@ private:
     std::optional<std::string> FPoprzednia;
 };
 
+// The program directory set for one scope, put back as it was at its end.
+class TKatalogProgramuNaCzas {
+public:
+    explicit TKatalogProgramuNaCzas(const std::string& katalog);
+    ~TKatalogProgramuNaCzas();
+    TKatalogProgramuNaCzas(const TKatalogProgramuNaCzas&) = delete;
+    TKatalogProgramuNaCzas& operator=(const TKatalogProgramuNaCzas&) = delete;
+
+private:
+    std::string FPoprzedni;
+};
+
 void ZapiszPlik(const std::string& sciezka, const std::string& bajty);
 std::string CzytajPlik(const std::string& sciezka);
 

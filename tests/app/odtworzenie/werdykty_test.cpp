@@ -39,6 +39,19 @@ protected:
         FTrzymajaca->UstawPolaczenie();
         FTrzymajaca->Connected(true);
     }
+    // "Sprawdź kopię" pressed, and the user stops it as the test arranged:
+    // one message (scripted), no report, the log says it was not done and
+    // blames nothing on the backup.
+    void SprawdzeniePrzerwaneBezWerdyktu() {
+        ObsluzZdarzenie([&] { FGlowna->btnSprawdzClick(); });
+        EXPECT_FALSE(FGlowna->OstatnieSprawdzenieWykonane());
+        EXPECT_THAT(FFront.Raporty.Pokazane(), testing::IsEmpty());
+        const std::string dziennik = CzytajPlik(Program() / "ramvel.log");
+        EXPECT_THAT(dziennik, HasSubstr("wynik=nie wykonano: Sprawdzenie kopii przerwano."));
+        EXPECT_THAT(dziennik, Not(HasSubstr("niepoprawna")));
+        EXPECT_THAT(dziennik, Not(HasSubstr("uszkodzone")));
+    }
+
     std::unique_ptr<TBazaTestowa> FFirma;
     std::unique_ptr<TkvDatabase> FTrzymajaca;
 };
@@ -154,12 +167,7 @@ TEST_F(Werdykty, PrzerwaneSprawdzenieBezWerdyktu) {
     FPostepy.PrzerwijPrzy("Sprawdzanie poprawności bazy FIRMA");
     FSkrypt.Pytanie(kPytanieOPrzerwanie, "&Tak")
         .Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
-    ObsluzZdarzenie([&] { FGlowna->btnSprawdzClick(); });
-    EXPECT_FALSE(FGlowna->OstatnieSprawdzenieWykonane());
-    EXPECT_THAT(FFront.Raporty.Pokazane(), testing::IsEmpty());
-    const std::string dziennik = CzytajPlik(Program() / "ramvel.log");
-    EXPECT_THAT(dziennik, HasSubstr("wynik=nie wykonano: Sprawdzenie kopii przerwano."));
-    EXPECT_THAT(dziennik, Not(HasSubstr("niepoprawna")));
+    SprawdzeniePrzerwaneBezWerdyktu();
 }
 
 // Anuluj in the archive engine's window while a KVR backup is unpacked for a
@@ -172,12 +180,7 @@ TEST_F(Werdykty, PrzerwaneRozpakowanieKvrBezWerdyktu) {
     FGlowna->cmbKopieChange(0);
     FFront.OknaPaka.AnulujGdy([](const TStanOknaPaka& stan) { return stan.PozycjaPliku > 0; });
     FSkrypt.Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
-    ObsluzZdarzenie([&] { FGlowna->btnSprawdzClick(); });
-    EXPECT_FALSE(FGlowna->OstatnieSprawdzenieWykonane());
-    EXPECT_THAT(FFront.Raporty.Pokazane(), testing::IsEmpty());
-    const std::string dziennik = CzytajPlik(Program() / "ramvel.log");
-    EXPECT_THAT(dziennik, HasSubstr("wynik=nie wykonano: Sprawdzenie kopii przerwano."));
-    EXPECT_THAT(dziennik, Not(HasSubstr("uszkodzone")));
+    SprawdzeniePrzerwaneBezWerdyktu();
 }
 
 // The archive is named as it lies on disk, in the report and in the log.
