@@ -47,7 +47,7 @@ umrzyj() { echo "demo: BŁĄD: $*" >&2; exit 1; }
 sprawdz_warunki() {
   [[ $(id -u) -eq 0 ]] || umrzyj "uruchom jako root (hasło użytkownika SYSKVR jest dostępne tylko dla roota)"
   local polecenie
-  for polecenie in isql-fb gbak iconv runuser; do
+  for polecenie in isql-fb gbak fbsvcmgr iconv runuser; do
     command -v "$polecenie" >/dev/null || umrzyj "brak $polecenie; najpierw: bash scripts/zaleznosci.sh"
   done
   getent group firebird >/dev/null || umrzyj "brak grupy firebird (pakiet firebird3.0-server)"
@@ -317,6 +317,13 @@ if ! (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
   bash scripts/firebird.sh >/dev/null || umrzyj "serwer Firebird nie działa; zobacz: bash scripts/firebird.sh"
 fi
 zapisz_ustawienia
+# The tools of the server that runs: where Debian 13 has two servers installed,
+# its launchers would otherwise run the newest version's gbak, whose backups an
+# older server cannot read.
+FIREBIRD_VERSION=$(fbsvcmgr "$SERWER:service_mgr" info_server_version 2>/dev/null \
+  | sed -n 's/.*Firebird \([0-9][0-9]*\.[0-9][0-9]*\).*/\1/p' | head -n 1)
+[[ -n "$FIREBIRD_VERSION" ]] || umrzyj "serwer Firebird nie podaje swojej wersji (fbsvcmgr $SERWER:service_mgr info_server_version)"
+export FIREBIRD_VERSION
 zbuduj_kopie
 mow "gotowe: $KATALOG"
 mow "uruchom${UZYTKOWNIK:+ jako $UZYTKOWNIK} (albo jako inny członek grupy firebird): ramvel --katalog=$KATALOG"

@@ -392,5 +392,6 @@ case "${1:-}" in
   stop) sprawdz_instalacje; zatrzymaj_serwer ;;
   restart) sprawdz_instalacje; zatrzymaj_serwer; przygotuj_i_uruchom ;;
   haslo) zapisz_haslo_obok "${2:-}" ;;
-  *) umrzyj "nieznane polecenie \"$1\"; znane: (brak), stop, restart, haslo KATALOG" ;;
+  wersja) echo "$WERSJA" ;;
+  *) umrzyj "nieznane polecenie \"$1\"; znane: (brak), stop, restart, haslo KATALOG, wersja" ;;
 esac

@@ -7,6 +7,11 @@ export RAMVEL_FUZZ_ZALEZNOSCI=1
 bash scripts/zaleznosci.sh
 if [[ -f scripts/firebird.sh ]]; then
   bash scripts/firebird.sh
+  # The tests' gbak and fbsvcmgr are the started server's own: where Debian 13
+  # has two servers installed, its launchers would otherwise run the newest
+  # version's, whose backups an older server cannot read.
+  FIREBIRD_VERSION=$(bash scripts/firebird.sh wersja)
+  export FIREBIRD_VERSION
 fi
 bash scripts/zbuduj.sh
 

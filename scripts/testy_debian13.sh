@@ -136,7 +136,7 @@ usun_serwer_3() {
 
 uruchom_demo() {
   local wersja=$1 wynik
-  w_korzeniu bez-sieci bash -c "cd /root/ramvel && RAMVEL_FIREBIRD=$wersja bash scripts/uruchom.sh </dev/null;
+  w_korzeniu bez-sieci bash -c "cd /root/ramvel && export RAMVEL_FIREBIRD=$wersja && bash scripts/uruchom.sh </dev/null;
     kod=\$?; bash scripts/firebird.sh stop; exit \$kod"
   wynik=$?
   return $wynik
