@@ -91,6 +91,12 @@ void Wykonaj(isc_db_handle* baza, const std::vector<std::string>& polecenia, int
 }  // namespace
 
 std::string PlikHaslaSerwera() {
+    // The version scripts/testy.sh started, when it names one.
+    if (const char* wersja = std::getenv("FIREBIRD_VERSION"); wersja && *wersja) {
+        const std::string plik = std::string("/etc/firebird/") + wersja + "/SYSKVR.password";
+        if (access(plik.c_str(), F_OK) == 0)
+            return plik;
+    }
     glob_t znalezione{};
     std::string wynik;
     std::pair<int, int> najnowsza{-1, -1};

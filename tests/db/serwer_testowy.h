@@ -16,8 +16,9 @@ class TkvDatabase;
 namespace ramvel::testy {
 
 // Where scripts/firebird.sh keeps the password (root-only): beside the
-// configuration of the server it runs, /etc/firebird/<version>/, the newest
-// version's when there are several; '' when there is none.
+// configuration of the server it runs, /etc/firebird/<version>/: the version
+// FIREBIRD_VERSION names (scripts/testy.sh sets it to the server it started),
+// else the newest when there are several; '' when there is none.
 std::string PlikHaslaSerwera();
 
 // '' when the server answers on 127.0.0.1:3050 and the password is known
