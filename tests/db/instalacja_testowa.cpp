@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -50,6 +51,18 @@ bool ProcesZyje(pid_t pid) {
 }  // namespace
 
 std::string KatalogFirebirdaDebiana() {
+    // The version scripts/testy.sh started, when it names one: its password
+    // (RAMVEL_HASLO_BAZY) is the one the copied user database knows.
+    if (const char* wersja = std::getenv("FIREBIRD_VERSION"); wersja && *wersja) {
+        glob_t znalezione{};
+        std::string wynik;
+        const std::string wzor = std::string("/usr/lib/*/firebird/") + wersja + "/firebird.conf";
+        if (glob(wzor.c_str(), 0, nullptr, &znalezione) == 0 && znalezione.gl_pathc > 0)
+            wynik = fs::path(znalezione.gl_pathv[0]).parent_path().string();
+        globfree(&znalezione);
+        if (!wynik.empty())
+            return wynik;
+    }
     const auto katalog = KatalogSerweraDebiana();
     if (!katalog)
         throw std::runtime_error("brak serwera Firebird z Debiana");

@@ -56,7 +56,8 @@ private:
 template <class F>
 bool CzekajNa(F warunek, int limitMs);
 
-// The Debian installation's root, where the test installation links to.
+// The Debian installation's root, where the test installation links to: the
+// version FIREBIRD_VERSION names, else the newest installed.
 std::string KatalogFirebirdaDebiana();
 
 // A port on 127.0.0.1 that nothing listens on right now.
