@@ -87,7 +87,8 @@ TEST_F(SerwerLokalnyTest, BezUstawienKatalogiemJestInstalacjaDebiana) {
     RAMVEL_WYMAGAJ_SERWERA();
     std::string katalog;
     ASSERT_TRUE(KatalogSerwera(katalog));
-    EXPECT_EQ(katalog, testy::KatalogFirebirdaDebiana());
+    // Debian's newest installed server, whichever one the tests started.
+    EXPECT_EQ(katalog, KatalogSerweraDebiana().value_or(""));
     // The server itself, not Debian 13's launcher script, which would hand
     // it Debian's root whatever FIREBIRD said.
     const std::string program = ProgramSerwera(katalog);
