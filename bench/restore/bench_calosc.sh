@@ -23,8 +23,14 @@
 # under its own name ends it; the rest is the start before, the end after, and
 # the company's registration.
 # Each turn starts without the company's database in BAZA, so neither side
-# replaces a file. Needs root (SYSKVR's password), the local server, bsdtar.
-# Usage: bash bench/restore/bench_calosc.sh [rows, default 550000: about 100 MB]
+# replaces a file; with RAMVEL_BENCH_ZASTAP=1 each turn starts with it there
+# (a database restored from the same backup), so Ramvel replaces it (keeping
+# the previous version, as it always does) and the manual pipeline copies over
+# it. RAMVEL_BENCH_INNY=<another build's ramvel> adds that program as a fourth
+# side, in the same turns, to compare two builds on the same machine.
+# Needs root (SYSKVR's password), the local server, bsdtar.
+# Usage: bash bench/restore/bench_calosc.sh [rows, default 550000: about 100 MB;
+#        5500000: about 1 GB]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
@@ -71,6 +77,10 @@ echo "bench: archiwa ZIP $(($(stat -c %s "$zip_kopii") / 1048576)) MB, KVR $(($(
 
 baza="$program/BAZA/$klucz.fdb"
 robocze="$program/Temp/Baza"
+zastap="${RAMVEL_BENCH_ZASTAP:-}"
+inny="${RAMVEL_BENCH_INNY:-}"
+wzor="$program/Temp/$klucz-wzor.fdb"  # the database each replace turn starts with
+poczatek_tury="$program/Temp/.poczatek-tury"  # older than whatever a turn writes
 cat "$zip_kopii" "$kvr_kopii" >/dev/null  # both read from the page cache
 
 # Ramvel's phases: polls the files named above until $1 exists, then prints the
@@ -86,8 +96,10 @@ obserwuj() {
     teraz=$EPOCHREALTIME
     [[ -z "$a" ]] && compgen -G "$robocze/*" >/dev/null && a=$teraz
     [[ -z "$b" && -e "$robocze/$klucz.fdb" ]] && b=$teraz
-    [[ -z "$c" ]] && { [[ -e "$baza.ramvel-kopia" || -e "$baza" ]]; } && c=$teraz
-    [[ -z "$d" && -e "$baza" ]] && d=$teraz
+    # The copy writes a working name beside the database (a prefix of it),
+    # then renames it: the database newer than the turn's start ends it.
+    [[ -z "$c" ]] && { compgen -G "$baza.ramvel-kopia*" >/dev/null || [[ "$baza" -nt "$poczatek_tury" ]]; } && c=$teraz
+    [[ -z "$d" && "$baza" -nt "$poczatek_tury" ]] && d=$teraz
     read -r -t 0.01 -u 9 || true
   done
   exec 9<&-
@@ -96,13 +108,13 @@ obserwuj() {
 
 # One restore by Ramvel; prints "total unpack restore copy rest".
 przez_ramvel() {
-  local numer=$1 stop wynik start koniec
+  local numer=$1 program_ramvel=${2:-$ramvel} stop wynik start koniec
   stop=$(mktemp -u)
   wynik=$(mktemp)
   obserwuj "$stop" >"$wynik" &
   local obserwator=$!
   start=$EPOCHREALTIME
-  "$ramvel" --konsola --katalog="$program" --zrodlo=automatyczna --firma="$klucz" --kopia="$numer" --cel=firmy \
+  "$program_ramvel" --konsola --katalog="$program" --zrodlo=automatyczna --firma="$klucz" --kopia="$numer" --cel=firmy \
     --akceptuj <<<"t" >"$program/ramvel.log" 2>&1 || { echo "bench: ramvel nie odtworzył kopii $numer:" >&2; tail -n 20 "$program/ramvel.log" >&2; return 1; }
   koniec=$EPOCHREALTIME
   touch "$stop"
@@ -146,10 +158,26 @@ done
 (( bufory_ramvela < 4096 )) && bufory_ramvela=""
 
 przed_tura() {
-  rm -f "$baza" "$baza.ramvel-kopia"
+  rm -f "$baza" "$baza".ramvel-kopia* "$baza".przed-odtworzeniem-* "$baza.zachowane-wersje"
   rm -rf "${robocze:?}"/* "${recznie:?}"/*
+  if [[ -n "$zastap" ]]; then
+    cp "$wzor" "$baza"
+    chown firebird:firebird "$baza"
+    chmod 0660 "$baza"
+  fi
   sync
+  touch -d '-2 seconds' "$poczatek_tury"
 }
+
+if [[ -n "$zastap" ]]; then
+  cp "$zrodlo/BENCH.gbk" "$recznie/$klucz.gbk"
+  gbak -c -se localhost:service_mgr "$recznie/$klucz.gbk" "$recznie/$klucz.fdb" >/dev/null
+  mv "$recznie/$klucz.fdb" "$wzor"
+  rm -f "$recznie/$klucz.gbk"
+  trap 'rm -rf "$recznie" "$wzor" "$poczatek_tury"' EXIT
+else
+  trap 'rm -rf "$recznie" "$poczatek_tury"' EXIT
+fi
 
 declare -A wyniki
 for ((i = 1; i <= powtorzen; i++)); do
@@ -157,8 +185,8 @@ for ((i = 1; i <= powtorzen; i++)); do
     numer=1
     [[ "$rodzaj" == kvr ]] && numer=2
     # Every other round the other way round, so that no side always comes first.
-    strony=(ramvel reczne buforami)
-    ((i % 2 == 0)) && strony=(buforami reczne ramvel)
+    strony=(ramvel reczne ${bufory_ramvela:+buforami} ${inny:+inny})
+    ((i % 2 == 0)) && strony=(${inny:+inny} ${bufory_ramvela:+buforami} reczne ramvel)
     for strona in "${strony[@]}"; do
       przed_tura
       case $strona in
@@ -166,6 +194,7 @@ for ((i = 1; i <= powtorzen; i++)); do
           wyniki[ramvel_$rodzaj]+="$(przez_ramvel "$numer")"$'\n'
           [[ -z "$(ls -A "$robocze")" ]] || echo "bench: w Temp/Baza zostały pliki po przebiegu Ramvela" >&2
           ;;
+        inny) wyniki[inny_$rodzaj]+="$(przez_ramvel "$numer" "$inny")"$'\n' ;;
         reczne) wyniki[reczne_$rodzaj]+="$(recznie_ "$rodzaj")"$'\n' ;;
         buforami) wyniki[buforami_$rodzaj]+="$(recznie_ "$rodzaj" "$bufory_ramvela")"$'\n' ;;
       esac
@@ -180,16 +209,24 @@ przed_tura
 # The median of column $2 of the lines in $1.
 kolumna() { mediana $(awk -v k="$2" 'NF { print $k }' <<<"$1"); }
 echo
-echo "(buforami: ręcznie z gbak -bu ${bufory_ramvela:-[domyślne serwera]} i fbsvcmgr prp_page_buffers 0)"
+if [[ -n "$bufory_ramvela" ]]; then echo "(buforami: ręcznie z gbak -bu $bufory_ramvela i fbsvcmgr prp_page_buffers 0)"; fi
+if [[ -n "$inny" ]]; then echo "(inny: $inny)"; fi
+if [[ -n "$zastap" ]]; then echo "(każda tura zastępuje istniejącą bazę firmy)"; fi
 printf '%-4s %-8s %9s %13s %13s %9s %9s\n' "" "" "razem [s]" "rozpakowanie" "odtwarzanie" "kopia" "reszta"
+stosunek() {  # the ratio of the medians of the totals of sides $2 and $3 of kind $1
+  awk -v r="$(kolumna "${wyniki[${2}_$1]}" 1)" -v m="$(kolumna "${wyniki[${3}_$1]}" 1)" 'BEGIN { printf "%.3f", r / m }'
+}
 for rodzaj in zip kvr; do
-  for strona in ramvel reczne buforami; do
+  for strona in ramvel reczne ${bufory_ramvela:+buforami} ${inny:+inny}; do
     w="${wyniki[${strona}_$rodzaj]}"
     printf '%-4s %-8s %9.2f %13.2f %13.2f %9.2f %9.2f\n' "$rodzaj" "$strona" "$(kolumna "$w" 1)" "$(kolumna "$w" 2)" \
       "$(kolumna "$w" 3)" "$(kolumna "$w" 4)" "$(kolumna "$w" 5)"
   done
-  printf '%-4s stosunek Ramvel / ręcznie (mediany): %.3f\n' "$rodzaj" \
-    "$(awk -v r="$(kolumna "${wyniki[ramvel_$rodzaj]}" 1)" -v m="$(kolumna "${wyniki[reczne_$rodzaj]}" 1)" 'BEGIN { print r / m }')"
-  printf '%-4s stosunek Ramvel / ręcznie z tymi buforami (mediany): %.3f\n' "$rodzaj" \
-    "$(awk -v r="$(kolumna "${wyniki[ramvel_$rodzaj]}" 1)" -v m="$(kolumna "${wyniki[buforami_$rodzaj]}" 1)" 'BEGIN { print r / m }')"
+  printf '%-4s stosunek Ramvel / ręcznie (mediany): %s\n' "$rodzaj" "$(stosunek "$rodzaj" ramvel reczne)"
+  if [[ -n "$bufory_ramvela" ]]; then
+    printf '%-4s stosunek Ramvel / ręcznie z tymi buforami (mediany): %s\n' "$rodzaj" "$(stosunek "$rodzaj" ramvel buforami)"
+  fi
+  if [[ -n "$inny" ]]; then
+    printf '%-4s stosunek Ramvel / inny (mediany): %s\n' "$rodzaj" "$(stosunek "$rodzaj" ramvel inny)"
+  fi
 done

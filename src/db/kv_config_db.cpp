@@ -26,14 +26,6 @@ std::string ZadanieTrybuZapisu(const std::string& nazwaBazy, bool synchroniczny)
     return zadanie.Bajty();
 }
 
-std::string ZadanieBuforowStron(const std::string& nazwaBazy, uint32_t bufory) {
-    TBlokSerwisu zadanie;
-    zadanie.Bajt(isc_action_svc_properties);
-    zadanie.Tekst(isc_spb_dbname, nazwaBazy);
-    zadanie.Liczba(isc_spb_prp_page_buffers, static_cast<int32_t>(bufory));
-    return zadanie.Bajty();
-}
-
 void TkvConfigDb::UstawTrybZapisu(bool synchroniczny) {
     TLokalizacjaBazyFile ustawienia;
     ustawienia.Czytaj();

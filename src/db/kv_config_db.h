@@ -28,8 +28,4 @@ std::string NazwaBazyDoKonfiguracji(const std::string& katalog, const std::strin
 // mode item and isc_spb_prp_wm_sync or _async.
 std::string ZadanieTrybuZapisu(const std::string& nazwaBazy, bool synchroniczny);
 
-// The start request that sets the page buffers in the database header:
-// isc_action_svc_properties, the database name, isc_spb_prp_page_buffers.
-std::string ZadanieBuforowStron(const std::string& nazwaBazy, uint32_t bufory);
-
 }  // namespace ramvel

@@ -1,7 +1,6 @@
 #include "db/kv_restore.h"
 
 #include "db/blad_firebird.h"
-#include "db/bufory_odtwarzania.h"
 #include "db/format_kopii.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
@@ -107,8 +106,6 @@ std::string ZadanieOdtworzenia(const TkvRestore& odtworzenie, const std::string&
         zadanie.Flaga(isc_spb_verbose);
     if (odtworzenie.RozmiarStrony > 0)
         zadanie.Liczba(isc_spb_res_page_size, odtworzenie.RozmiarStrony);
-    if (odtworzenie.BuforyOdtwarzania > 0)
-        zadanie.Liczba(isc_spb_res_buffers, odtworzenie.BuforyOdtwarzania);
     for (const auto& plik : PlikiKopii(odtworzenie))
         zadanie.Tekst(isc_spb_bkp_file, plik);
     for (const auto& plik : PlikiBazy(odtworzenie, rozszerzenieBazy)) {
@@ -131,9 +128,6 @@ void TkvRestore::Wykonaj() {
     ustawienia.Czytaj();
     if (KatalogBazy.empty())
         KatalogBazy = ustawienia.KatalogBazy;
-    // The cache takes the server's memory, and only a local server's is known.
-    if (ustawienia.Zdalna)
-        BuforyOdtwarzania = 0;
 
     TKoniecOdtwarzania koniec;
     {
@@ -159,21 +153,6 @@ void TkvRestore::Wykonaj() {
             throw EBlad("Nie udało się odtworzyć bazy danych z pliku kopii " + ListaPlikow(PlikiKopii(*this)) +
                         ": serwer przerwał odtwarzanie przed jego końcem, nie zgłaszając błędu. "
                         "Plik kopii jest prawdopodobnie uszkodzony lub niepełny.");
-        // Before anything opens the database: its first attach would take
-        // the restore's cache from the header again.
-        const std::vector<std::string> plikiBazy = PlikiBazy(*this, ustawienia.RozszerzenieBazy);
-        if (BuforyOdtwarzania > 0 && !plikiBazy.empty()) {
-            try {
-                serwis.Uruchom(ZadanieBuforowStron(plikiBazy.front(), BuforyStronBazy));
-                CzekajNaKoniecUslugi(serwis);
-            } catch (const EBladFirebird& blad) {
-                throw EBladFirebird("Baza danych " + plikiBazy.front() +
-                                        " została odtworzona, ale nie udało się przywrócić w niej liczby buforów "
-                                        "stron zapisanej w kopii (" + std::to_string(BuforyStronBazy) + "). Błąd: " +
-                                        blad.what(),
-                                    blad.KodSQL, blad.KodBledu);
-            }
-        }
         serwis.Odlacz();
     }
 
@@ -213,10 +192,6 @@ TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& p
     odtworzenie.ZachowajCienie = false;
     odtworzenie.UstawForcedWrites = false;
     odtworzenie.Szczegolowo = true;
-    if (const auto bufory = BuforyDlaKopii(PolaczSciezke(katalog, plikKopii), odtworzenie.RozmiarStrony)) {
-        odtworzenie.BuforyOdtwarzania = bufory->Podczas;
-        odtworzenie.BuforyStronBazy = bufory->WKopii;
-    }
     return odtworzenie;
 }
 

@@ -41,12 +41,6 @@ public:
     // NazwaKopii or NazwaBazy with the extension.
     std::string PlikKopii;
     std::string PlikBazy;
-    // The page cache of the restore itself (0: the server's default; a
-    // remote server always gets its default). The server writes it into the
-    // new database's header as well; the header then gets BuforyStronBazy,
-    // what a restore without it would have left.
-    int32_t BuforyOdtwarzania = 0;
-    uint32_t BuforyStronBazy = 0;
 
     // Reads baza.set, runs the restore on the server and passes its output on,
     // then opens the new database once for the follow-up. Raises the client's
@@ -83,15 +77,16 @@ private:
 };
 
 // The restore sequence's settings for `katalog`/`plikKopii` into
-// `katalog`/`plikBazy`, replacing a file of that name, with the cache
-// BuforyDlaKopii gives for that backup.
+// `katalog`/`plikBazy`, replacing a file of that name. No page cache is
+// asked for: on the machines measured, a cache of twice the backup's size
+// made the server's restore slower, not faster, and the server's default
+// leaves the database header as the backup had it.
 TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& plikKopii,
                                 const std::string& plikBazy);
 
 // What the restore sequence needs: `katalog`/`plikKopii` becomes
 // `katalog`/`plikBazy`, replacing a file of that name, with the server's
-// lines passed to `onLinia`; a large backup whose head says what cache its
-// database had is restored with a larger one (BuforyDlaKopii).
+// lines passed to `onLinia`.
 void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
                       TkvRestore::TZdarzenieLinii onLinia);
 

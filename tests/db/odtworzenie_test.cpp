@@ -9,7 +9,6 @@
 #include <regex>
 
 #include "db/blad_firebird.h"
-#include "db/bufory_odtwarzania.h"
 #include "db/format_kopii.h"
 #include "db/kv_config_db.h"
 #include "db/kv_database.h"
@@ -202,9 +201,9 @@ uint32_t BuforyWNaglowku(const std::string& baza) {
     return static_cast<uint32_t>(std::stoul(dopasowanie[1]));
 }
 
-// A restore with a larger cache than the backup's database had: the header
-// ends with the backup's own value, read from its head, whether the server's
-// default (0) or one of its own.
+// The restore sequence's restore leaves the page buffers in the header as
+// the backup's database had them, the server's default (0) or one of its own:
+// nothing of the restore itself may outlive it there.
 TEST_F(Odtwarzanie, BuforyStronPoOdtworzeniuJakWKopii) {
     for (const uint32_t bufory : {0u, 3000u}) {
         SCOPED_TRACE(bufory);
@@ -217,16 +216,7 @@ TEST_F(Odtwarzanie, BuforyStronPoOdtworzeniuJakWKopii) {
                 throw std::runtime_error("fbsvcmgr: " + ustawienie.Wyjscie);
             testy::ZrobKopieGbak(zrodlo.Sciezka(), FKatalog / "FIRMA.gbk");
         });
-        const auto wKopii = BuforyStronWKopii(testy::CzytajPlik(FKatalog / "FIRMA.gbk"));
-        ASSERT_EQ(wKopii, bufory);
-        TkvRestore r;
-        r.NazwaKopii = r.NazwaBazy = "FIRMA";
-        r.KatalogKopii = r.KatalogBazy = FKatalog.Sciezka();
-        r.IloscPlikowKopii = 1;
-        r.Zastap = r.Szczegolowo = true;
-        r.BuforyOdtwarzania = 6000;
-        r.BuforyStronBazy = *wKopii;
-        r.Wykonaj();
+        OdtworzKopieBazy(FKatalog.Sciezka(), "FIRMA.gbk", "FIRMA.gdb", nullptr);
         EXPECT_EQ(BuforyWNaglowku(FKatalog / "FIRMA.gdb"), bufory);
         EXPECT_EQ(Wiersze("FIRMA.gdb", "select count(*) from BLOKADA"), std::vector<std::string>{"2"});
     }

@@ -114,18 +114,6 @@ TEST(TkvRestore, ZadanieTrzechPlikowBezSzczegolowIRozmiaruStrony) {
     EXPECT_THAT(PlikiKopii(r), testing::IsEmpty());
 }
 
-// A larger cache goes after the page size; the header's value is set by a
-// properties request of its own.
-TEST(TkvRestore, ZadanieZBuforamiStron) {
-    TkvRestore r = OdtworzenieSekwencji("/t", "FIRMA");
-    r.BuforyOdtwarzania = 25600;
-    const std::string oczekiwane = "\x02"s + "\x6C"s + LE32(4608) + "\x6B"s + "\x0A"s + LE32(8192)  //
-                                   + "\x09"s + LE32(25600)                                          // buffers
-                                   + Tekst16(5, "/t/FIRMA.gbk") + Tekst16(106, "/t/FIRMA.gdb") + "\x0B"s + LE32(200000);
-    EXPECT_EQ(ZadanieOdtworzenia(r, ".gdb"), oczekiwane);
-    EXPECT_EQ(ZadanieBuforowStron("/t/FIRMA.gdb", 3000), "\x08"s + Tekst16(106, "/t/FIRMA.gdb") + "\x05"s + LE32(3000));
-}
-
 TEST(TkvRestore, DlugaNazwaMaDwaBajtyDlugosci) {
     TkvRestore r = OdtworzenieSekwencji("/k", std::string(300, 'x'));
     const std::string zadanie = ZadanieOdtworzenia(r, ".gdb");
