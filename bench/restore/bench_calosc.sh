@@ -10,10 +10,10 @@
 #   bsdtar -xf HURTOWNIA.zip  (KVR: ramvel-archiwum rozpakuj HURTOWNIA.KVP)
 #   gbak -c -se localhost:service_mgr HURTOWNIA.gbk HURTOWNIA.fdb
 #   cp HURTOWNIA.fdb BAZA/
-# and, to show where the difference comes from, by the same pipeline with the
-# page cache Ramvel chooses for this backup (gbak -bu N, then the header's page
-# buffers set back with fbsvcmgr to 0, the value this backup carries, as
-# Ramvel sets back the backup's own value)
+# and, to show whether a larger page cache would pay, by the same pipeline with
+# a cache of twice the backup's size (gbak -bu N, then the header's page
+# buffers set back with fbsvcmgr to 0, the value this backup carries; Ramvel
+# itself restores with the server's default)
 # in turns, several times (RAMVEL_BENCH_POWTORZEN, 3). Printed: each side's
 # median, the ratio of the medians, and the medians of the phases: unpack,
 # restore, copy, rest. Ramvel's phases are read off the file system while it
@@ -148,7 +148,7 @@ recznie_() {
   awk -v a="$t1" -v b="$t2" -v c="$t3" -v d="$t4" 'BEGIN { printf "%.3f %.3f %.3f %.3f %.3f\n", a + b + c + d, a, b, c, d }'
 }
 
-# The cache Ramvel takes for this backup, by its rules: twice the backup's size
+# The cache tried by hand: twice the backup's size
 # in 8 KB pages, at most 50,000 pages, 512 MB and an eighth of the memory; below
 # 4096 pages it keeps the server's default, and so does this row.
 bufory_ramvela=$(( $(stat -c %s "$zrodlo/BENCH.gbk") / 8192 * 2 ))
