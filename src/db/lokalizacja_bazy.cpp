@@ -1,10 +1,15 @@
 #include "db/lokalizacja_bazy.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_zaufane.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -21,6 +26,34 @@ int CyfraSzesnastkowa(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// A run of root does with root's rights what baza.set names, and the
+// installation's group may be able to rewrite that file: root restores only
+// into a database directory a member could write anyway (the group of the
+// directory of baza.set may write and search it), or, where that directory
+// gives its group no right to write, into one owned by root or its owner.
+// '' when it may; otherwise why not, with the fix. A directory not there yet
+// is left to the restore's own checks.
+std::string KatalogBazyObcy(const std::string& plikUstawien, const std::string& katalogBazy) {
+    if (geteuid() != 0)
+        return {};
+    struct stat program{}, baza{};
+    if (stat(KatalogNadrzedny(plikUstawien).c_str(), &program) != 0 || stat(katalogBazy.c_str(), &baza) != 0)
+        return {};
+    const bool grupowa = (program.st_mode & S_IWGRP) != 0;
+    if (grupowa ? baza.st_gid == program.st_gid && (baza.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)
+                : baza.st_uid == 0 || baza.st_uid == program.st_uid)
+        return {};
+    const std::string grupa = NazwaGrupy(program.st_gid);
+    return "Katalog baz danych " + katalogBazy + " (DATABASE_DIR w pliku " + plikUstawien +
+           ") nie należy do tej instalacji: " +
+           (grupowa ? "grupa " + grupa + " nie może w nim pisać" : "ma innego właściciela niż katalog programu") +
+           ", więc program uruchomiony jako root nie odtworzy w nim bazy. Jeśli to naprawdę katalog baz tej "
+           "instalacji, wykonaj jako root: " +
+           (grupowa ? "chgrp " + grupa + " " + katalogBazy + " && chmod 2770 " + katalogBazy
+                    : "chown " + NazwaUzytkownika(program.st_uid) + " " + katalogBazy) +
+           "; jeśli nie, popraw DATABASE_DIR w pliku " + plikUstawien + ".";
 }
 
 // Empty when the key is missing or holds an empty value.
@@ -62,7 +95,7 @@ std::optional<int32_t> LiczbaUstawienia(const std::string& tekst) {
 
 TLokalizacjaBazyFile::TLokalizacjaBazyFile(const std::string& plik)
     : FPlik(plik.empty() ? PolaczSciezke(KatalogProgramu(), "baza.set") : plik),
-      FIni(std::make_unique<TPlikIni>(FPlik)) {}
+      FIni(std::make_unique<TPlikIni>(TPlikIni::Instalacji(FPlik, WlascicielInstalacji(KatalogNadrzedny(FPlik))))) {}
 
 TLokalizacjaBazyFile::~TLokalizacjaBazyFile() = default;
 
@@ -81,6 +114,8 @@ void TLokalizacjaBazyFile::Czytaj() {
         KatalogBazy = TekstNiepusty(*FIni, "DATABASE_DIR");
         if (KatalogBazy.empty())
             KatalogBazy = PolaczSciezke(KatalogProgramu(), "BAZA");
+        else if (const std::string obcy = KatalogBazyObcy(FPlik, KatalogBazy); !obcy.empty())
+            throw EBlad(obcy);
 
         KatalogWspolny = TekstNiepusty(*FIni, "SHARED_DIR");
         if (KatalogWspolny.empty())

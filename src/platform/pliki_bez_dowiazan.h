@@ -135,10 +135,18 @@ private:
     TDeskryptor FPlik;
 };
 
+// `tresc` written from the start of the open file `plik` (what lies beyond
+// it stays). 0 or the errno.
+int ZapiszOdPoczatku(int plik, const std::string& tresc);
+
 // `tresc` as the whole file `nazwa` of `katalog`, or nothing changed: a
 // TNowyPlik given `prawa`, flushed, then renamed onto the name (a link there
 // is replaced, never followed). 0 or the errno.
 int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa);
+
+// The open file `plik` read whole from its start: only a regular file (EISDIR,
+// EINVAL otherwise) of at most `limit` bytes (EFBIG). 0 or the errno.
+int CzytajCalyOtwarty(int plik, size_t limit, std::string& tresc);
 
 // A settings or description file read whole, bounded: only a regular file (a
 // device, FIFO or directory is refused with EINVAL, even behind a link the
