@@ -76,7 +76,9 @@ przygotuj_katalog() {
   fi
   install -d "$KATALOG"
   chgrp firebird "$KATALOG"
-  chmod 2775 "$KATALOG"
+  # The group creates files here, but with the sticky bit no member may
+  # rename or delete what root or another member owns.
+  chmod 3775 "$KATALOG"
   touch "$KATALOG/$ZNACZNIK"
   # The server (user firebird) creates and restores databases here, and opens
   # those Ramvel copies into BAZA or, "W inne miejsce", into Odtworzone.
@@ -118,6 +120,9 @@ PathInneMiejsce=Odtworzone
 EOF
   chgrp firebird "$KATALOG/ramvel.ini"
   chmod 0660 "$KATALOG/ramvel.ini"
+  # The shared log is made once by the installation's owner; members append
+  # to it in place.
+  install -m 0660 -g firebird /dev/null "$KATALOG/ramvel.log"
   bash scripts/firebird.sh haslo "$KATALOG" >/dev/null
   # Every member restores, so every member reads the password; nobody else.
   chgrp firebird "$KATALOG/haslo_bazy"
@@ -126,7 +131,7 @@ EOF
   # appears on a command line.
   ISC_PASSWORD=$(tr -d '[:space:]' <"$KATALOG/haslo_bazy")
   export ISC_USER=SYSKVR ISC_PASSWORD
-  mow "baza.set, ramvel.ini i haslo_bazy (root:firebird 0640) zapisane"
+  mow "baza.set, ramvel.ini i ramvel.log (root:firebird 0660) oraz haslo_bazy (root:firebird 0640) zapisane"
 }
 
 isql() {

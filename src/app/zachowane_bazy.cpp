@@ -15,6 +15,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
@@ -120,19 +121,20 @@ bool CzytajWpis(const std::string& linia, const std::string& nazwaBazy, TWpis& w
            wpis.Nazwa.find('/') == std::string::npos;
 }
 
-// The record of `nazwaBazy`, oldest first. One that is a link, no regular
-// file, larger than a record, writable by others, or (for root) made by
-// another user is not trusted: none then.
+// The record of `nazwaBazy`, oldest first. One that platform/pliki_zaufane.h
+// does not trust (a link, no regular file, another member's record: any
+// member may replace names in a database directory, and a record of theirs
+// could name a file they planted), larger than a record, or writable by the
+// group is not trusted: none then, so nothing it names is taken back or
+// removed.
 std::vector<TWpis> CzytajRejestr(int katalog, const std::string& nazwaBazy) {
     std::vector<TWpis> wpisy;
-    const TDeskryptor plik(
-        openat(katalog, NazwaRejestru(nazwaBazy).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TOcenaPliku ocena;
+    const TDeskryptor plik = OtworzZaufany(katalog, "", NazwaRejestru(nazwaBazy),
+                                           WlascicielInstalacji(KatalogProgramu()), TDostepZaufany::Odczyt, ocena);
     struct stat stan{};
-    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
+    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 ||
         static_cast<uint64_t>(stan.st_size) > kNajwiekszyRejestr || (stan.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return wpisy;
-    // Whoever runs as root must not be led by a record another user wrote.
-    if (geteuid() == 0 && stan.st_uid != 0)
         return wpisy;
     std::string tresc;
     if (!CzytajPoczatek(plik.Fd(), kNajwiekszyRejestr, tresc))

@@ -264,6 +264,12 @@ TDeskryptor OtworzPoziomy(const TKatalogDocelowy& katalog, const std::vector<std
                                 : OtworzPoziomy(katalog.Sciezka, poziomy, utworz);
 }
 
+bool SciezkaToOtwarty(const std::string& sciezka, int otwarty) {
+    struct stat nazwany{}, trzymany{};
+    return stat(sciezka.c_str(), &nazwany) == 0 && fstat(otwarty, &trzymany) == 0 &&
+           nazwany.st_dev == trzymany.st_dev && nazwany.st_ino == trzymany.st_ino;
+}
+
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan) {
     return fstatat(katalog, nazwa.c_str(), &stan, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }

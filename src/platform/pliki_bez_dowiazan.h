@@ -88,6 +88,11 @@ void UsunZawartoscOtwartego(int katalog);
 // `istniejacy`; the levels missing below it, uncreated, go to `brakujace`.
 int OtworzSciezkeZaufana(const std::string& sciezka, TDeskryptor& istniejacy, std::vector<std::string>& brakujace);
 
+// Whether `sciezka`, resolved as another program (the database server)
+// resolves it, links followed, names the very file or directory open as
+// `otwarty`: false once the path has been swapped for a link elsewhere.
+bool SciezkaToOtwarty(const std::string& sciezka, int otwarty);
+
 // What stands at `nazwa` in `katalog`, the link itself when it is one: 0 with
 // `stan` filled, or the errno (ENOENT when nothing).
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan);

@@ -131,8 +131,8 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
     if (!Zaufany(stan.st_uid, wlasciciel)) {
         ocena.Powod = "należy do użytkownika " + NazwaUzytkownika(stan.st_uid);
         ocena.Kto = Uzytkownik(stan.st_uid);
-        ocena.Naprawa = "sprawdź jego treść, a potem nadaj go właścicielowi instalacji: chown " +
-                        NazwaUzytkownika(wlasciciel) + " " + sciezka;
+        ocena.Naprawa = "rm -- " + sciezka + " (albo, gdy jego treść jest poprawna, chown " +
+                        NazwaUzytkownika(wlasciciel) + " " + sciezka + ")";
         return TDeskryptor();
     }
     if (stan.st_mode & S_IWOTH) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <optional>
 #include <filesystem>
 
 #include "app/dziennik.h"
@@ -164,6 +166,34 @@ TEST_F(ZachowaneBazy, RejestrObcyNieJestCzytany) {
         ASSERT_EQ(chown(rejestr.c_str(), 0, static_cast<gid_t>(-1)), 0);
     }
     EXPECT_THAT(ZachowaneWersje(Baza()), testing::SizeIs(1));
+}
+
+// Member against member: any member may replace names in a database
+// directory, so a record of another member (theirs, 0640, which could name a
+// file they planted) leads neither a take-back nor the rotation; the
+// member's own record and root's still do.
+TEST_F(ZachowaneBazy, RejestrInnegoCzlonkaNieProwadziCzlonka) {
+    // getpwnam's answer lives until its next call: each is copied at once.
+    const passwd* wpis = getpwnam("nobody");
+    const std::optional<passwd> nikt = wpis ? std::optional<passwd>(*wpis) : std::nullopt;
+    wpis = getpwnam("daemon");
+    const std::optional<passwd> inny = wpis ? std::optional<passwd>(*wpis) : std::nullopt;
+    if (geteuid() != 0 || !nikt || !inny)
+        GTEST_SKIP() << "wymaga roota i użytkowników nobody i daemon";
+    testy::ZapiszPlik(Baza(), "stara");
+    Zastap(FKatalog.Sciezka(), "nowa");
+    const std::string rejestr = Baza() + kPrzyrostekRejestru;
+    ASSERT_EQ(chmod(rejestr.c_str(), 0640), 0);
+    const std::string baza = Baza();
+    const auto wersjeDlaNikogo = [&](uid_t wlasciciel) {
+        // Readable by nobody in every case: only who owns it differs.
+        EXPECT_EQ(chown(rejestr.c_str(), wlasciciel, nikt->pw_gid), 0);
+        return testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, {},
+                                  [&baza] { return std::to_string(ZachowaneWersje(baza).size()); });
+    };
+    EXPECT_EQ(wersjeDlaNikogo(inny->pw_uid), "0");
+    EXPECT_EQ(wersjeDlaNikogo(nikt->pw_uid), "1");
+    EXPECT_EQ(wersjeDlaNikogo(0), "1");
 }
 
 // A run killed between keeping the version and the replace (the child ends
