@@ -96,15 +96,25 @@ std::string CzytajPlikStanu(int katalog, TOcenaPliku& ocena) {
 // directly in the destination, every kept version beside its file under the
 // kept name. Anything else was not written by a run, and is never looked at.
 bool SciezkiWCelu(const TStanOdtwarzania& stan) {
-    if (stan.Cel.empty() || stan.Cel.front() != '/')
+    std::string cel = stan.Cel;
+    while (cel.size() > 1 && cel.back() == '/')
+        cel.pop_back();
+    if (cel.empty() || cel.front() != '/')
         return false;
-    for (const auto& plik : stan.Pliki) {
-        const std::string nazwa = NazwaPliku(plik.Sciezka);
-        if (KatalogNadrzedny(plik.Sciezka) != stan.Cel || nazwa.empty() || nazwa == "." || nazwa == "..")
+    // Split at the last '/' alone: a name of the destination is one level.
+    const auto wCelu = [&cel](const std::string& sciezka, std::string& nazwa) {
+        const size_t ukosnik = sciezka.rfind('/');
+        if (ukosnik == std::string::npos || sciezka.compare(0, ukosnik, cel) != 0 || ukosnik != cel.size())
             return false;
-        const std::string przedrostek = nazwa + kZnacznikZachowanej;
+        nazwa = sciezka.substr(ukosnik + 1);
+        return !nazwa.empty() && nazwa != "." && nazwa != "..";
+    };
+    for (const auto& plik : stan.Pliki) {
+        std::string nazwa, zachowana;
+        if (!wCelu(plik.Sciezka, nazwa))
+            return false;
         if (!plik.Zachowana.empty() &&
-            (KatalogNadrzedny(plik.Zachowana) != stan.Cel || NazwaPliku(plik.Zachowana).rfind(przedrostek, 0) != 0))
+            (!wCelu(plik.Zachowana, zachowana) || zachowana.rfind(nazwa + kZnacznikZachowanej, 0) != 0))
             return false;
     }
     return true;

@@ -102,7 +102,8 @@ constexpr size_t kNajwiekszyPlikIni = 1024 * 1024;
 
 std::string OpisBleduOdczytu(const std::string& sciezka, int blad) {
     if (blad == EISDIR)
-        return "Nie można odczytać pliku " + sciezka;
+        return "Nie można odczytać pliku " + sciezka + ": w jego miejscu jest katalog. Usuń go albo zmień jego "
+               "nazwę, a program utworzy plik ustawień od nowa.";
     if (blad == EINVAL)
         return "Plik " + sciezka + " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień.";
     if (blad == EFBIG)

@@ -105,7 +105,8 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
     const auto odrzuc = [&](const struct stat& stan) {
         ocena.Powod = "jest " + RodzajWpisu(stan.st_mode) + ", a nie zwykłym plikiem";
         ocena.Kto = Uzytkownik(stan.st_uid);
-        ocena.Naprawa = "rm -- " + sciezka + " (i utwórz plik ponownie jako " + NazwaUzytkownika(wlasciciel) + ")";
+        ocena.Naprawa = std::string(S_ISDIR(stan.st_mode) ? "rm -r -- " : "rm -- ") + sciezka +
+                        " (i utwórz plik ponownie jako " + NazwaUzytkownika(wlasciciel) + ")";
         return TDeskryptor();
     };
     if (!S_ISREG(nazwany.st_mode))

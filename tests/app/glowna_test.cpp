@@ -118,9 +118,11 @@ TEST_F(GlownaTest, IleZachowanychWersjiZUstawien) {
 
 TEST_F(GlownaTest, NiezapisywalnyPlikUstawien) {
     std::filesystem::create_directory(Ini());  // neither readable nor writable as a file
-    FSkrypt.Info("Nie można odczytać ustawień z pliku .INI")
-        .Info("Nie można odczytać ustawień z pliku .INI")
-        .Info("Nie można odczytać ustawień z pliku .INI")
+    // One message for all three settings of the start, with the file, the
+    // reason and the fix.
+    FSkrypt.Info("Nie można odczytać ustawień z pliku .INI^Nie można odczytać pliku " + Ini() +
+                 ": w jego miejscu jest katalog. Usuń go albo zmień jego nazwę, a program utworzy plik ustawień od "
+                 "nowa.")
         .Info("Nie można zapisać do ustawień do pliku .INI");
     TGlowna glowna(FWidok, Ini());
     EXPECT_EQ(glowna.Forma().RodzKopii, 0);

@@ -279,8 +279,9 @@ TEST_F(Zgloszenie, PodlozonyZapisNieJestWykonany) {
         stan.Rejestracja = true;
         stan.Pliki = {{p.Sciezka, false, 0, 0, ""}};
         ZapiszStan(stan);
-        if (p.CudzyPlik)
+        if (p.CudzyPlik) {
             ASSERT_EQ(chown(zapis.c_str(), inny->pw_uid, 0), 0);
+        }
         FSkrypt.Info(p.Komunikat);
         ZglosPrzerwaneOdtwarzanie(false);
         EXPECT_TRUE(std::filesystem::exists(zapis));
