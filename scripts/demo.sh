@@ -8,13 +8,17 @@
 # is: UŻYTKOWNIK (checked to be a member) and every other member may restore,
 # check and take back there, and so may root.
 #
-#   KATALOG/                         root:firebird 2775: members create Temp, the check's
-#                                    working directories and the log there
+#   KATALOG/                         root:firebird 3775: members create Temp and the check's
+#                                    working directories there; the sticky bit keeps them
+#                                    from renaming or deleting root's or each other's files
 #   KATALOG/baza.set                 local server, DATABASE_FILE_EXT=.fdb; no DATABASE_DIR, so
 #                                    the databases are in BAZA of whichever directory it lies in
 #   KATALOG/haslo_bazy               SYSKVR's password (root:firebird 0640), from scripts/firebird.sh
 #   KATALOG/ramvel.ini               Ramvel's settings (root:firebird 0660): the automatic
-#                                    backups preselected; paths relative to KATALOG
+#                                    backups preselected; paths relative to KATALOG; members
+#                                    rewrite it in place
+#   KATALOG/ramvel.log               the log of runs (root:firebird 0660, empty); members
+#                                    append to it
 #   KATALOG/BAZA/systemkv.fdb        system database: two users, no company registered yet
 #   KATALOG/BAZA/, Temp/, Temp/Baza/ root:firebird 2770: written by the server and the members
 #   KATALOG/Odtworzone/              the preset "W inne miejsce" destination, likewise
