@@ -83,21 +83,7 @@ std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, 
     return linia;
 }
 
-std::string PlikDziennikaUzytkownika() {
-    const char* stan = std::getenv("XDG_STATE_HOME");
-    std::string katalog;
-    if (stan && *stan == '/') {
-        katalog = PolaczSciezke(stan, "ramvel");
-    } else {
-        const char* dom = std::getenv("HOME");
-        std::string katalogDomowy = dom && *dom ? dom : "";
-        if (katalogDomowy.empty())
-            if (const passwd* konto = getpwuid(geteuid()))
-                katalogDomowy = konto->pw_dir;
-        katalog = PolaczSciezke(katalogDomowy, ".local/state/ramvel");
-    }
-    return PolaczSciezke(katalog, kNazwaDziennika);
-}
+std::string PlikDziennikaUzytkownika() { return PolaczSciezke(KatalogStanuUzytkownika(), kNazwaDziennika); }
 
 bool ZapiszWDzienniku(const TWpisDziennika& wpis) {
     const std::string linia = LiniaDziennika(wpis, CzasDziennika(), NazwaHosta(), Uzytkownik()) + "\n";
