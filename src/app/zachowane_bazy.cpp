@@ -122,16 +122,28 @@ bool CzytajWpis(const std::string& linia, const std::string& nazwaBazy, TWpis& w
 }
 
 // The record of `nazwaBazy`, oldest first. One that platform/pliki_zaufane.h
-// does not trust (a link, no regular file, another member's record: any
-// member may replace names in a database directory, and a record of theirs
-// could name a file they planted), larger than a record, or writable by the
-// group is not trusted: none then, so nothing it names is taken back or
-// removed.
+// does not trust (a link, no regular file), larger than a record, or
+// writable by the group is not read: none then, so nothing it names is taken
+// back or removed. Any member may replace names in a database directory, so
+// a record of another member is what that member chose to write: root reads
+// none, and a member takes from it only the versions that member did not
+// make the files of (a version kept by a restore is the database that stood
+// there before, never a file of the record's author, unless the author
+// planted it).
 std::vector<TWpis> CzytajRejestr(int katalog, const std::string& nazwaBazy) {
     std::vector<TWpis> wpisy;
+    const std::string nazwa = NazwaRejestru(nazwaBazy);
     TOcenaPliku ocena;
-    const TDeskryptor plik = OtworzZaufany(katalog, "", NazwaRejestru(nazwaBazy),
-                                           WlascicielInstalacji(KatalogProgramu()), TDostepZaufany::Odczyt, ocena);
+    TDeskryptor plik =
+        OtworzZaufany(katalog, "", nazwa, WlascicielInstalacji(KatalogProgramu()), TDostepZaufany::Odczyt, ocena);
+    std::optional<uid_t> autor;
+    if (!plik.Otwarty() && ocena.CudzyWlasciciel && geteuid() != 0) {
+        plik = TDeskryptor(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat obcy{};
+        if (!plik.Otwarty() || fstat(plik.Fd(), &obcy) != 0 || !S_ISREG(obcy.st_mode) || obcy.st_nlink != 1)
+            return wpisy;
+        autor = obcy.st_uid;
+    }
     struct stat stan{};
     if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 ||
         static_cast<uint64_t>(stan.st_size) > kNajwiekszyRejestr || (stan.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -141,8 +153,12 @@ std::vector<TWpis> CzytajRejestr(int katalog, const std::string& nazwaBazy) {
         return wpisy;
     for (const std::string& linia : Linie(tresc, TKoniecLinii::LF)) {
         TWpis wpis;
-        if (!linia.empty() && linia.front() != '#' && CzytajWpis(linia, nazwaBazy, wpis))
-            wpisy.push_back(std::move(wpis));
+        if (linia.empty() || linia.front() == '#' || !CzytajWpis(linia, nazwaBazy, wpis))
+            continue;
+        struct stat zachowana{};
+        if (autor && (StanNazwy(katalog, wpis.Nazwa, zachowana) != 0 || zachowana.st_uid == *autor))
+            continue;
+        wpisy.push_back(std::move(wpis));
     }
     return wpisy;
 }

@@ -130,6 +130,7 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
     if (!S_ISREG(stan.st_mode))
         return odrzuc(stan);
     if (!Zaufany(stan.st_uid, wlasciciel)) {
+        ocena.CudzyWlasciciel = !(stan.st_mode & S_IWOTH) && stan.st_nlink == 1;
         ocena.Powod = "należy do użytkownika " + NazwaUzytkownika(stan.st_uid);
         ocena.Kto = Uzytkownik(stan.st_uid);
         ocena.Naprawa = "rm -- " + sciezka + " (albo, gdy jego treść jest poprawna, chown " +

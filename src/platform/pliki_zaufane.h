@@ -35,6 +35,7 @@ struct TOcenaPliku {
     std::string Kto;          // who could have put or changed it
     std::string Naprawa;      // the command that sets it right
     bool KatalogBezT = false;  // its directory lets the group replace names (no sticky bit)
+    bool CudzyWlasciciel = false;  // refused only because another user owns it
 
     bool Uzywalny() const { return Blad == 0 && Powod.empty(); }
     // One message for the user: the file, what is wrong, who could have
