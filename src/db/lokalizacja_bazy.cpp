@@ -28,32 +28,28 @@ int CyfraSzesnastkowa(char c) {
     return -1;
 }
 
-// A run of root does with root's rights what baza.set names, and the
-// installation's group may be able to rewrite that file: root restores only
-// into a database directory a member could write anyway (the group of the
-// directory of baza.set may write and search it), or, where that directory
-// gives its group no right to write, into one owned by root or its owner.
-// '' when it may; otherwise why not, with the fix. A directory not there yet
-// is left to the restore's own checks.
+// A run of root does with root's rights what baza.set names. Where the
+// file's group may rewrite it (the product may share it so), its content is
+// that group's word: root then restores only into a database directory the
+// same group may write anyway. A file only root or its owner may write is
+// taken as it stands. '' when root may use the directory; otherwise why not,
+// with the fix. A directory not there yet is left to the restore's checks.
 std::string KatalogBazyObcy(const std::string& plikUstawien, const std::string& katalogBazy) {
     if (geteuid() != 0)
         return {};
-    struct stat program{}, baza{};
-    if (stat(KatalogNadrzedny(plikUstawien).c_str(), &program) != 0 || stat(katalogBazy.c_str(), &baza) != 0)
+    struct stat ustawienia{}, baza{};
+    if (stat(plikUstawien.c_str(), &ustawienia) != 0 || !(ustawienia.st_mode & S_IWGRP) ||
+        stat(katalogBazy.c_str(), &baza) != 0)
         return {};
-    const bool grupowa = (program.st_mode & S_IWGRP) != 0;
-    if (grupowa ? baza.st_gid == program.st_gid && (baza.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP)
-                : baza.st_uid == 0 || baza.st_uid == program.st_uid)
+    if (baza.st_gid == ustawienia.st_gid && (baza.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP))
         return {};
-    const std::string grupa = NazwaGrupy(program.st_gid);
+    const std::string grupa = NazwaGrupy(ustawienia.st_gid);
     return "Katalog baz danych " + katalogBazy + " (DATABASE_DIR w pliku " + plikUstawien +
-           ") nie należy do tej instalacji: " +
-           (grupowa ? "grupa " + grupa + " nie może w nim pisać" : "ma innego właściciela niż katalog programu") +
-           ", więc program uruchomiony jako root nie odtworzy w nim bazy. Jeśli to naprawdę katalog baz tej "
-           "instalacji, wykonaj jako root: " +
-           (grupowa ? "chgrp " + grupa + " " + katalogBazy + " && chmod 2770 " + katalogBazy
-                    : "chown " + NazwaUzytkownika(program.st_uid) + " " + katalogBazy) +
-           "; jeśli nie, popraw DATABASE_DIR w pliku " + plikUstawien + ".";
+           ") nie należy do tej instalacji: plik może zmieniać grupa " + grupa +
+           ", a ona nie może pisać w tym katalogu, więc program uruchomiony jako root nie odtworzy w nim bazy. "
+           "Jeśli to naprawdę katalog baz tej instalacji, wykonaj jako root: chgrp " + grupa + " " + katalogBazy +
+           " && chmod 2770 " + katalogBazy + "; jeśli nie, popraw DATABASE_DIR w pliku " + plikUstawien +
+           " i odbierz grupie prawo jego zmiany: chmod g-w " + plikUstawien + ".";
 }
 
 // Empty when the key is missing or holds an empty value.

@@ -225,10 +225,11 @@ int OdtworzWKonsoli(std::string& wyjscie) {
     return wynik;
 }
 
-// baza.set rewritten by a member to name the database directory of another
-// installation, one the member cannot even enter: root's restore refuses it
-// before anything is unpacked, and that directory stays as it was. With
-// baza.set as installed, the same layout (3775, the group's) restores.
+// baza.set the group may write, rewritten by a member to name the database
+// directory of another installation, one the member cannot even enter:
+// root's restore refuses it before anything is unpacked, and that directory
+// stays as it was. With baza.set as installed, the same layout (3775, the
+// group's) restores.
 TEST_F(Podmiany, BazaSetNieProwadziDoCudzejInstalacji) {
     ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
     BezZachowanychWersji();
@@ -237,6 +238,9 @@ TEST_F(Podmiany, BazaSetNieProwadziDoCudzejInstalacji) {
     const std::string bazaSet = Program() / "baza.set";
     const std::string zainstalowany = CzytajPlik(bazaSet);
     TChroniony chroniony;
+    // Shared with the group, as the product may share it: a member rewrites it.
+    ASSERT_EQ(chown(bazaSet.c_str(), 0, GrupaFirebird()), 0);
+    ASSERT_EQ(chmod(bazaSet.c_str(), 0664), 0);
     ZapiszPlik(bazaSet, "[MAIN]\r\nREMOTE=0\r\nDATABASE_DIR=" + chroniony.Sciezka() +
                             "\r\nDATABASE_FILE_EXT=.fdb\r\n");
     std::string wyjscie;
