@@ -8,13 +8,17 @@
 # is: UŻYTKOWNIK (checked to be a member) and every other member may restore,
 # check and take back there, and so may root.
 #
-#   KATALOG/                         root:firebird 2775: members create Temp, the check's
-#                                    working directories and the log there
+#   KATALOG/                         root:firebird 3775: members create Temp and the check's
+#                                    working directories there; the sticky bit keeps them
+#                                    from renaming or deleting root's or each other's files
 #   KATALOG/baza.set                 local server, DATABASE_FILE_EXT=.fdb; no DATABASE_DIR, so
 #                                    the databases are in BAZA of whichever directory it lies in
 #   KATALOG/haslo_bazy               SYSKVR's password (root:firebird 0640), from scripts/firebird.sh
 #   KATALOG/ramvel.ini               Ramvel's settings (root:firebird 0660): the automatic
-#                                    backups preselected; paths relative to KATALOG
+#                                    backups preselected; paths relative to KATALOG; members
+#                                    rewrite it in place
+#   KATALOG/ramvel.log               the log of runs (root:firebird 0660, empty); members
+#                                    append to it
 #   KATALOG/BAZA/systemkv.fdb        system database: two users, no company registered yet
 #   KATALOG/BAZA/, Temp/, Temp/Baza/ root:firebird 2770: written by the server and the members
 #   KATALOG/Odtworzone/              the preset "W inne miejsce" destination, likewise
@@ -76,7 +80,9 @@ przygotuj_katalog() {
   fi
   install -d "$KATALOG"
   chgrp firebird "$KATALOG"
-  chmod 2775 "$KATALOG"
+  # The group creates files here, but with the sticky bit no member may
+  # rename or delete what root or another member owns.
+  chmod 3775 "$KATALOG"
   touch "$KATALOG/$ZNACZNIK"
   # The server (user firebird) creates and restores databases here, and opens
   # those Ramvel copies into BAZA or, "W inne miejsce", into Odtworzone.
@@ -118,6 +124,9 @@ PathInneMiejsce=Odtworzone
 EOF
   chgrp firebird "$KATALOG/ramvel.ini"
   chmod 0660 "$KATALOG/ramvel.ini"
+  # The shared log is made once by the installation's owner; members append
+  # to it in place.
+  install -m 0660 -g firebird /dev/null "$KATALOG/ramvel.log"
   bash scripts/firebird.sh haslo "$KATALOG" >/dev/null
   # Every member restores, so every member reads the password; nobody else.
   chgrp firebird "$KATALOG/haslo_bazy"
@@ -126,7 +135,7 @@ EOF
   # appears on a command line.
   ISC_PASSWORD=$(tr -d '[:space:]' <"$KATALOG/haslo_bazy")
   export ISC_USER=SYSKVR ISC_PASSWORD
-  mow "baza.set, ramvel.ini i haslo_bazy (root:firebird 0640) zapisane"
+  mow "baza.set, ramvel.ini i ramvel.log (root:firebird 0660) oraz haslo_bazy (root:firebird 0640) zapisane"
 }
 
 isql() {

@@ -1,10 +1,10 @@
 #include "app/baza_lokalna.h"
 
-#include <fcntl.h>
-
 #include "files/nazwa_komputera.h"
+#include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/srodowisko.h"
 
 namespace ramvel {
@@ -24,10 +24,16 @@ std::string PowodNieczytelnegoBazaSet(const std::string& plik) {
     // A settings file is a few hundred bytes; a zero byte in its first
     // kilobytes is no text.
     constexpr size_t kPoczatek = 64 * 1024;
-    const TDeskryptor opis(open(plik.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TOcenaPliku ocena;
+    const TDeskryptor opis =
+        OtworzZaufany(plik, WlascicielInstalacji(KatalogNadrzedny(plik)), TDostepZaufany::Odczyt, ocena);
+    if (!opis.Otwarty() && !ocena.Powod.empty())
+        return ocena.Komunikat(plik);
     std::string bajty;
-    if (!opis.Otwarty() || !CzytajPoczatek(opis.Fd(), kPoczatek, bajty))
-        return "Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu() + ".";
+    if (!opis.Otwarty())
+        return "Nie można odczytać pliku " + plik + ": " + OpisBleduOdczytuSystemu(ocena.Blad);
+    if (!CzytajPoczatek(opis.Fd(), kPoczatek, bajty))
+        return "Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu();
     if (bajty.empty())
         return "Plik " + plik + " jest pusty: nie zawiera ustawień połączenia z bazą danych.";
     if (bajty.find('\0') != std::string::npos)

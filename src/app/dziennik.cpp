@@ -11,7 +11,9 @@
 #include <exception>
 
 #include "files/sciezki.h"
+#include "platform/katalogi_uzytkownika.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
@@ -41,24 +43,28 @@ std::string Uzytkownik() {
     return std::to_string(geteuid());
 }
 
-// Appends with one write, so that lines of two runs never interleave; a link
-// in place of the log is refused rather than followed.
-int DopiszLinie(const std::string& plik, const std::string& linia) {
-    const int opis = open(plik.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
-    if (opis < 0)
-        return errno;
-    // The next member of the group appends too: the file takes the
-    // directory's group and the group's rights (its owner alone may give them).
-    struct stat stan{};
-    if (fstat(opis, &stan) == 0 && stan.st_uid == geteuid()) {
-        const TDeskryptor katalog = OtworzKatalog(KatalogNadrzedny(plik));
-        if (katalog.Otwarty())
-            UdostepnijPlikJakKatalog(opis, katalog.Fd());
+// Appends with one write, so that lines of two runs never interleave. An
+// existing log is used only when platform/pliki_zaufane.h trusts it (a
+// link, a FIFO or another member's file in its place is refused, and nothing
+// blocks); a missing one is created only by whom `tworz` allows. 0, the
+// errno, or -1 with `ocena` saying why the file was refused.
+int DopiszLinie(int katalog, const std::string& sciezkaKatalogu, const std::string& linia, bool tworz,
+                TOcenaPliku& ocena) {
+    TDeskryptor plik = OtworzZaufany(katalog, sciezkaKatalogu, kNazwaDziennika,
+                                     WlascicielInstalacji(KatalogProgramu()), TDostepZaufany::Dopisywanie, ocena);
+    if (!plik.Otwarty() && ocena.Blad == ENOENT && tworz) {
+        plik = TDeskryptor(openat(katalog, kNazwaDziennika,
+                                  O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0640));
+        if (!plik.Otwarty())
+            return errno;
+        // The next member of the group appends too: the file takes the
+        // directory's group and the group's rights.
+        UdostepnijPlikJakKatalog(plik.Fd(), katalog);
     }
-    const ssize_t zapisane = write(opis, linia.data(), linia.size());
-    const int blad = zapisane == static_cast<ssize_t>(linia.size()) ? 0 : (zapisane < 0 ? errno : EIO);
-    close(opis);
-    return blad;
+    if (!plik.Otwarty())
+        return ocena.Blad != 0 ? ocena.Blad : -1;
+    const ssize_t zapisane = write(plik.Fd(), linia.data(), linia.size());
+    return zapisane == static_cast<ssize_t>(linia.size()) ? 0 : (zapisane < 0 ? errno : EIO);
 }
 
 }  // namespace
@@ -77,38 +83,37 @@ std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, 
     return linia;
 }
 
-std::string PlikDziennikaUzytkownika() {
-    const char* stan = std::getenv("XDG_STATE_HOME");
-    std::string katalog;
-    if (stan && *stan == '/') {
-        katalog = PolaczSciezke(stan, "ramvel");
-    } else {
-        const char* dom = std::getenv("HOME");
-        std::string katalogDomowy = dom && *dom ? dom : "";
-        if (katalogDomowy.empty())
-            if (const passwd* konto = getpwuid(geteuid()))
-                katalogDomowy = konto->pw_dir;
-        katalog = PolaczSciezke(katalogDomowy, ".local/state/ramvel");
-    }
-    return PolaczSciezke(katalog, kNazwaDziennika);
-}
+std::string PlikDziennikaUzytkownika() { return PolaczSciezke(KatalogStanuUzytkownika(), kNazwaDziennika); }
 
-void ZapiszWDzienniku(const TWpisDziennika& wpis) {
+bool ZapiszWDzienniku(const TWpisDziennika& wpis) {
     const std::string linia = LiniaDziennika(wpis, CzasDziennika(), NazwaHosta(), Uzytkownik()) + "\n";
-    std::string plik = PolaczSciezke(KatalogProgramu(), kNazwaDziennika);
-    int blad = DopiszLinie(plik, linia);
-    if (blad == EACCES || blad == EPERM || blad == EROFS) {
+    const std::string program = KatalogProgramu();
+    std::string plik = PolaczSciezke(program, kNazwaDziennika);
+    // A member never creates the shared log: one of theirs would be nobody
+    // else's to trust. Until the installation's owner has made it, each
+    // member writes their own.
+    const uid_t ja = geteuid();
+    const bool tworz = ja == 0 || ja == WlascicielInstalacji(program);
+    TOcenaPliku ocena;
+    const TDeskryptor katalog = OtworzKatalog(program);
+    int blad = katalog.Otwarty() ? DopiszLinie(katalog.Fd(), program, linia, tworz, ocena) : errno;
+    std::string odrzucony;
+    if (blad < 0)
+        odrzucony = ocena.Komunikat(plik);
+    if (blad < 0 || blad == EACCES || blad == EPERM || blad == EROFS || (blad == ENOENT && !tworz)) {
         plik = PlikDziennikaUzytkownika();
-        // A directory not made (false or an exception) is not told here:
-        // the append below fails and tells why.
-        try {
-            UtworzDrzewoKatalogow(KatalogNadrzedny(plik));
-        } catch (const std::exception&) {
-        }
-        blad = DopiszLinie(plik, linia);
+        const TDeskryptor wlasny = OtworzKatalogUzytkownika(KatalogNadrzedny(plik));
+        blad = wlasny.Otwarty() ? DopiszLinie(wlasny.Fd(), KatalogNadrzedny(plik), linia, true, ocena) : errno;
+        if (blad < 0)
+            odrzucony += (odrzucony.empty() ? "" : "^") + ocena.Komunikat(plik);
+        else if (blad == 0 && !odrzucony.empty())
+            odrzucony += "^Wiersz zapisano w dzienniku " + plik + ".";
     }
-    if (blad != 0)
+    if (!odrzucony.empty())
+        KomunikatInfo(odrzucony);
+    else if (blad != 0)
         KomunikatInfo("Nie można dopisać wiersza do dziennika " + plik + ":^" + OpisBleduSystemu(blad));
+    return blad == 0;
 }
 
 }  // namespace ramvel

@@ -2,7 +2,8 @@
 // The record of every restore and backup check: one line per run appended to
 // ramvel.log in the program directory, or in the user's state directory
 // ($XDG_STATE_HOME/ramvel, by default ~/.local/state/ramvel) when the program
-// directory cannot be written. The database password never reaches it: no
+// directory cannot be written, its log is not trusted, or it has none yet and
+// the user is a member (only root or the installation's owner creates it). The database password never reaches it: no
 // field is given one.
 #include <string>
 
@@ -30,9 +31,9 @@ std::string LiniaDziennika(const TWpisDziennika& wpis, const std::string& czas, 
 std::string CzasDziennika();
 
 // Appends the line with the current time, host and user. A log that cannot be
-// written (the last file tried named) is told to the user once; the run
-// itself goes on.
-void ZapiszWDzienniku(const TWpisDziennika& wpis);
+// written or is not trusted (the files tried named) is told to the user once;
+// the run itself goes on. True when the line was written.
+bool ZapiszWDzienniku(const TWpisDziennika& wpis);
 
 // The log file used when the program directory cannot be written.
 std::string PlikDziennikaUzytkownika();

@@ -2,8 +2,10 @@
 
 #include "app/obsluga.h"
 #include "app/przebieg_odtwarzania.h"
+#include "app/uklad_instalacji.h"
 
 #include "files/kursor_czekania.h"
+#include "files/prawa_zapisu.h"
 #include "files/sciezki.h"
 #include "platform/srodowisko.h"
 #include "ui/postep.h"
@@ -53,6 +55,7 @@ TGlowna::TGlowna(IWidokGlowny& widok, TPlikIni ustawienia) : FWidok(widok) {
     // A restore killed on its way is told before anything else, whatever this
     // run is for.
     ObsluzZdarzenie([] { ZglosPrzerwaneOdtwarzanie(false); });
+    ObsluzZdarzenie([] { PoradzUkladInstalacji(); });
     FormActivate();
 }
 
@@ -113,8 +116,19 @@ void TGlowna::PokazSciezkeRozpakowania(bool pokaz) {
 std::string TGlowna::CzytajUstawienie(const std::string& sekcja, const std::string& klucz) {
     try {
         return FUstawienia->CzytajTekst(sekcja, klucz, "");
-    } catch (const std::exception&) {
-        KomunikatInfo("Nie można odczytać ustawień z pliku .INI");
+    } catch (const std::exception& blad) {
+        // Every setting comes from the same files: one message for them all,
+        // naming the file, the reason and the fix.
+        if (!FBladUstawienZgloszony) {
+            FBladUstawienZgloszony = true;
+            std::string powod = blad.what();
+            for (const std::string& plik : {FUstawienia->Sciezka(), FUstawienia->Zapasowa()})
+                if (const auto brak = plik.empty() ? std::nullopt : BrakPrawaOdczytu(plik)) {
+                    powod = *brak;
+                    break;
+                }
+            KomunikatInfo("Nie można odczytać ustawień z pliku .INI^" + powod);
+        }
         return {};
     }
 }
@@ -128,6 +142,7 @@ void TGlowna::ZapiszUstawienie(const std::string& sekcja, const std::string& klu
 }
 
 void TGlowna::WczytajUstawienia() {
+    FBladUstawienZgloszony = false;
     FForma.PathInnaLok = SciezkaZUstawien(CzytajUstawienie(kSekcja, "PathInnaLokal"));
     FForma.PathRozpakuj = SciezkaZUstawien(CzytajUstawienie(kSekcja, "PathInneMiejsce"));
     const int rodzaj = TekstNaLiczbe(CzytajUstawienie(kSekcja, "RodzOdtwarz"));

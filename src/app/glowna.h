@@ -101,6 +101,8 @@ private:
     IWidokGlowny& FWidok;
     TFormaGlowna FForma;
     std::unique_ptr<TPlikIni> FUstawienia;
+    // The settings could not be read during this reading of them: told once.
+    bool FBladUstawienZgloszony = false;
     std::unique_ptr<IPostep> FPostep;  // the shared progress window of the ZIP extraction
     bool FZamknieta = false;
     bool FOdtworzenieUdane = false;

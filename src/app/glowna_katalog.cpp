@@ -8,7 +8,9 @@
 #include "app/szukaj_kopii.h"
 #include "app/zrodla_kopii.h"
 #include "db/lokalizacja_bazy.h"
+#include "files/sciezki.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 #include "ui/wybor_katalogu.h"
@@ -44,7 +46,7 @@ void TGlowna::ZnajdzKopie() {
         FWidok.Zamknij();
         return;
     }
-    if (!BazaLokalna(TPlikIni(*plikBazySet))) {
+    if (!BazaLokalna(TPlikIni::Instalacji(*plikBazySet, WlascicielInstalacji(KatalogNadrzedny(*plikBazySet))))) {
         KomunikatInfo("Program współpracuje tylko z lokalną bazą danych.^Program zostanie zakończony.");
         FWidok.Zamknij();
         return;

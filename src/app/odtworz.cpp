@@ -305,7 +305,11 @@ bool TOdtwarzanie::Odtworz() {
     // the transaction is committed after the copy, and taken back when the
     // copy fails or by the server if this process dies before.
     if (FGlowna.Forma().RozpakDoFirmy && !FWybrana.DaneSystemowe) {
+        // The registration attaches to the system database by its path: the
+        // path must name the destination held open, before and after.
+        CelNiepodmieniony();
         FRejestracja = std::make_unique<TRejestracjaFirmy>(FWybrana.PodKatalog, FWybrana.NazwaSkr);
+        CelNiepodmieniony();
         FPrzebieg->UstawRejestracje();
         FPrzebieg->Etap(kEtapPrzedZastapieniem);
         PunktKontrolny("po-rejestracji");
@@ -616,6 +620,14 @@ std::string TOdtwarzanie::ZapiszWDzienniku() const {
     }
     ramvel::ZapiszWDzienniku(wpis);
     return wpis.Wynik;
+}
+
+void TOdtwarzanie::CelNiepodmieniony() const {
+    const TDeskryptor cel = FCel.Otwarty() ? OtworzPoziomy(FCel.Fd(), FCelBrakujace, false) : TDeskryptor();
+    if (!cel.Otwarty() || !SciezkaToOtwarty(KatalogDocelowy(), cel.Fd()))
+        throw EBlad("Katalog docelowy " + KatalogDocelowy() +
+                    " został podmieniony w trakcie odtwarzania (jego ścieżka wskazuje teraz inny katalog), więc "
+                    "firmy nie zarejestrowano.");
 }
 
 void TOdtwarzanie::KopiujBazy() {

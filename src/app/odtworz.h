@@ -55,6 +55,8 @@ public:
     // `plikKopii`: a .gbk file of Temp/Baza as it is named there.
     void OdtworzBaze(const std::string& plikKopii);
     void KopiujBazy();
+    // EBlad when the destination's path no longer names the directory held.
+    void CelNiepodmieniony() const;
 
 private:
     std::string KatalogDocelowy() const;

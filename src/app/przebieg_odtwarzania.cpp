@@ -13,9 +13,11 @@
 #include "app/dziennik.h"
 #include "app/rejestracja.h"
 #include "app/zachowane_bazy.h"
+#include "db/lokalizacja_bazy.h"
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -77,18 +79,45 @@ bool CzytajWezel(const std::string& tekst, dev_t& urzadzenie, ino_t& wezel) {
     }
 }
 
-// The record's file in the program directory: its text, '' when there is
-// none or it is no regular file of a sane size.
-std::string CzytajPlikStanu(int katalog) {
-    const TDeskryptor plik(openat(katalog, kNazwaStanu, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat stan{};
-    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
-        static_cast<size_t>(stan.st_size) > kNajwiekszyStan)
-        return {};
+// The record's file in the program directory, read only when trusted
+// (platform/pliki_zaufane.h): its text, '' when there is none or it is too
+// large to be one; `ocena` says why a record that is there was refused.
+std::string CzytajPlikStanu(int katalog, TOcenaPliku& ocena) {
+    const std::string program = KatalogProgramu();
+    const TDeskryptor plik =
+        OtworzZaufany(katalog, program, kNazwaStanu, WlascicielInstalacji(program), TDostepZaufany::Odczyt, ocena);
     std::string tekst;
-    if (!CzytajPoczatek(plik.Fd(), kNajwiekszyStan, tekst))
+    if (!plik.Otwarty() || CzytajCalyOtwarty(plik.Fd(), kNajwiekszyStan, tekst) != 0)
         return {};
     return tekst;
+}
+
+// Whether the paths of `stan` are where its run wrote: every database file
+// directly in the destination, every kept version beside its file under the
+// kept name. Anything else was not written by a run, and is never looked at.
+bool SciezkiWCelu(const TStanOdtwarzania& stan) {
+    std::string cel = stan.Cel;
+    while (cel.size() > 1 && cel.back() == '/')
+        cel.pop_back();
+    if (cel.empty() || cel.front() != '/')
+        return false;
+    // Split at the last '/' alone: a name of the destination is one level.
+    const auto wCelu = [&cel](const std::string& sciezka, std::string& nazwa) {
+        const size_t ukosnik = sciezka.rfind('/');
+        if (ukosnik == std::string::npos || sciezka.compare(0, ukosnik, cel) != 0 || ukosnik != cel.size())
+            return false;
+        nazwa = sciezka.substr(ukosnik + 1);
+        return !nazwa.empty() && nazwa != "." && nazwa != "..";
+    };
+    for (const auto& plik : stan.Pliki) {
+        std::string nazwa, zachowana;
+        if (!wCelu(plik.Sciezka, nazwa))
+            return false;
+        if (!plik.Zachowana.empty() &&
+            (!wCelu(plik.Zachowana, zachowana) || zachowana.rfind(nazwa + kZnacznikZachowanej, 0) != 0))
+            return false;
+    }
+    return true;
 }
 
 std::string Lista(const std::vector<std::string>& sciezki) {
@@ -186,7 +215,7 @@ std::string PlikStanuOdtwarzania() { return PolaczSciezke(KatalogProgramu(), kNa
 TPrzebiegOdtwarzania::TPrzebiegOdtwarzania(TStanOdtwarzania stan) : FStan(std::move(stan)) {
     if (FStan.Poczatek.empty())
         FStan.Poczatek = CzasDziennika();
-    Zapisz();
+    ZapiszPrzedZmiana();
 }
 
 TPrzebiegOdtwarzania::~TPrzebiegOdtwarzania() {
@@ -195,21 +224,34 @@ TPrzebiegOdtwarzania::~TPrzebiegOdtwarzania() {
         unlinkat(katalog.Fd(), kNazwaStanu, 0);
 }
 
-void TPrzebiegOdtwarzania::Zapisz() {
-    // A record that cannot be written costs only the report after a kill:
-    // the restore itself goes on.
+int TPrzebiegOdtwarzania::Zapisz() {
     const TDeskryptor katalog = OtworzKatalog(KatalogProgramu());
     if (!katalog.Otwarty())
-        return;
+        return errno;
     TNowyPlik plik;
-    if (plik.Utworz(katalog.Fd(), kNazwaStanu) != 0)
-        return;
-    const std::string tekst = TekstStanu(FStan);
-    if (write(plik.Fd(), tekst.data(), tekst.size()) != static_cast<ssize_t>(tekst.size()) || fsync(plik.Fd()) != 0)
-        return;
+    if (const int blad = plik.Utworz(katalog.Fd(), kNazwaStanu))
+        return blad;
+    if (const int blad = ZapiszOdPoczatku(plik.Fd(), TekstStanu(FStan)))
+        return blad;
+    if (fsync(plik.Fd()) != 0)
+        return errno;
     // The rename itself must reach the disk before the destination changes.
-    if (plik.ZastapCel() == 0)
-        fsync(katalog.Fd());
+    if (const int blad = plik.ZastapCel())
+        return blad;
+    return fsync(katalog.Fd()) == 0 ? 0 : errno;
+}
+
+void TPrzebiegOdtwarzania::ZapiszPrzedZmiana() {
+    // Without its record a run killed later would leave nothing for the next
+    // one to find: nothing is changed before the record is on disk.
+    if (const int blad = Zapisz())
+        throw EBlad("Nie można zapisać pliku " + PlikStanuOdtwarzania() +
+                    ", w którym odtwarzanie zapisuje swój przebieg: " + OpisBleduSystemu(blad) +
+                    (blad == EPERM || blad == EACCES || blad == EISDIR
+                         ? " Pod tą nazwą jest plik lub katalog innego użytkownika (na przykład po przerwanym "
+                           "odtwarzaniu); usunąć go może właściciel katalogu programu albo root."
+                         : "") +
+                    "^Odtwarzanie przerwano, zanim cokolwiek zmieniło.");
 }
 
 void TPrzebiegOdtwarzania::Etap(const char* etap) {
@@ -230,7 +272,7 @@ void TPrzebiegOdtwarzania::PrzedZastapieniem(const std::string& plik) {
     FStan.Etap = kEtapZastepowanie;
     // On disk before the destination changes: whatever happens next, the
     // next start finds what was about to be replaced and writes its line.
-    Zapisz();
+    ZapiszPrzedZmiana();
 }
 
 void TPrzebiegOdtwarzania::Zachowano(const std::string& plik, const std::string& zachowana) {
@@ -299,7 +341,8 @@ std::string OpisPrzerwanego(const TStanOdtwarzania& stan, const TOcenaPrzerwaneg
             t += "^Nie udało się dokończyć rejestracji firmy " + stan.Firma + ": " + ocena.BladRejestracji +
                  " Odtwórz kopię ponownie, gdy serwer bazy danych będzie działał.";
     }
-    t += "^Zapisano to w dzienniku.";
+    if (ocena.ZapisanoWDzienniku)
+        t += "^Zapisano to w dzienniku.";
     if (!ocena.Niezmienione.empty() || ocena.Zastapione.empty())
         t += " Aby odtworzyć tę kopię, uruchom odtwarzanie ponownie.";
     return t;
@@ -321,7 +364,21 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
             return;
     }
     TStanOdtwarzania stan;
-    const bool znany = CzytajStan(CzytajPlikStanu(katalog.Fd()), stan);
+    TOcenaPliku zaufanie;
+    const bool znany = CzytajStan(CzytajPlikStanu(katalog.Fd(), zaufanie), stan);
+    // A record another user could have put there, or one naming files its
+    // run never wrote, is told and left where it is: nothing it says is done.
+    if (!zaufanie.Uzywalny() && !zaufanie.Powod.empty()) {
+        KomunikatInfo("W katalogu programu jest zapis przerwanego odtwarzania, którego program nie użył.^" +
+                      zaufanie.Komunikat(PlikStanuOdtwarzania()));
+        return;
+    }
+    if (znany && !SciezkiWCelu(stan)) {
+        KomunikatInfo("Zapis przerwanego odtwarzania " + PlikStanuOdtwarzania() +
+                      " wskazuje pliki poza katalogiem docelowym tego odtwarzania, więc program go nie użył. "
+                      "Sprawdź go i usuń: rm -- " + PlikStanuOdtwarzania());
+        return;
+    }
     // Gone before anything else: a report that fails half-way is not repeated
     // at every start.
     unlinkat(katalog.Fd(), kNazwaStanu, 0);
@@ -346,6 +403,14 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
     // company registered meanwhile is left as it is).
     if (stan.Rejestracja && !ocena.Zastapione.empty() && ocena.Zastapione.front() == stan.Pliki.front().Sciezka) {
         try {
+            // Registered only for the installation's own database directory,
+            // the one the registration attaches in.
+            TLokalizacjaBazyFile ustawienia;
+            ustawienia.Czytaj();
+            struct stat baz{}, celu{};
+            if (stat(ustawienia.KatalogBazy.c_str(), &baz) != 0 || stat(stan.Cel.c_str(), &celu) != 0 ||
+                baz.st_dev != celu.st_dev || baz.st_ino != celu.st_ino)
+                throw EBlad("baza nie leży w katalogu baz danych instalacji (" + ustawienia.KatalogBazy + ").");
             TRejestracjaFirmy rejestracja(stan.Firma, stan.Opis);
             rejestracja.Zatwierdz();
             ocena.Zarejestrowano = rejestracja.Numer().has_value();
@@ -359,7 +424,7 @@ void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta) {
         wpis.Zachowano = Lista(ocena.Zachowane);
         wpis.Wynik = "przerwano (etap: " + stan.Etap + ", rozpoczęte " + stan.Poczatek + ")" +
                      (ocena.Zarejestrowano ? "; rejestrację dokończono przy następnym uruchomieniu" : "");
-        ZapiszWDzienniku(wpis);
+        ocena.ZapisanoWDzienniku = ZapiszWDzienniku(wpis);
     }
     KomunikatInfo(OpisPrzerwanego(stan, ocena));
 }

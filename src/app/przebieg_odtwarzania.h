@@ -56,7 +56,9 @@ bool CzytajStan(const std::string& tekst, TStanOdtwarzania& stan);
 std::string PlikStanuOdtwarzania();
 
 // The record of the run in progress: written at once, rewritten at every
-// change, removed by the destructor. Written through the safe way of
+// change, removed by the destructor. The constructor and PrzedZastapieniem
+// raise EBlad when the record cannot be written, so that nothing changes
+// without it; the later stages go on without. Written through the safe way of
 // creating files (a new file renamed into place, never through a link), so
 // that a kill leaves either the former record or the new one.
 class TPrzebiegOdtwarzania {
@@ -79,14 +81,19 @@ public:
     const TStanOdtwarzania& Stan() const { return FStan; }
 
 private:
-    void Zapisz();
+    // 0 or the errno.
+    int Zapisz();
+    // Zapisz, raising EBlad (the restore stops) when it fails.
+    void ZapiszPrzedZmiana();
 
     TStanOdtwarzania FStan;
 };
 
 // The report of a killed run, when there is one and no other run holds the
 // restore lock (`blokadaWzieta`: the caller holds it already). Told through
-// KomunikatInfo; the record is removed after. A run still going on or no
+// KomunikatInfo; the record is removed after. A record that is not trusted
+// (platform/pliki_zaufane.h) or names files outside its destination is told
+// and left: nothing it says is done. A run still going on or no
 // record: nothing is said.
 void ZglosPrzerwaneOdtwarzanie(bool blokadaWzieta);
 
@@ -99,6 +106,7 @@ struct TOcenaPrzerwanego {
     std::vector<std::string> Niezmienione;  // the files it did not get to
     bool Zarejestrowano = false;
     std::string BladRejestracji;
+    bool ZapisanoWDzienniku = true;
 };
 TOcenaPrzerwanego OcenPrzerwane(const TStanOdtwarzania& stan);
 std::string OpisPrzerwanego(const TStanOdtwarzania& stan, const TOcenaPrzerwanego& ocena);

@@ -78,6 +78,15 @@ void PrzerwijGdyNieZWinyKopii(const std::exception& blad, const IPostep& okno) {
                             "zerwane.") + kNicNieWiadomo + "^" + JednaLinia(firebird->what()));
 }
 
+// The server works on `katalog` by its path: once that path names another
+// directory than the one held open, what the server made or found says
+// nothing of the backup.
+void KatalogRoboczyNiepodmieniony(const std::string& katalog, int otwarty) {
+    if (!SciezkaToOtwarty(katalog, otwarty))
+        throw ESprawdzenieNiedokonczone("Sprawdzenie kopii nie zostało dokończone: katalog roboczy " + katalog +
+                                        " został podmieniony w trakcie sprawdzania." + kNicNieWiadomo);
+}
+
 // Restores one backup file of `katalog` (open as `otwarty`) into a scratch
 // database beside it, validates it and counts its rows.
 TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::string& kopia,
@@ -96,6 +105,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
     IPostep* widoczne = okno.get();
 
     const auto poczatek = std::chrono::steady_clock::now();
+    KatalogRoboczyNiepodmieniony(katalog, otwarty);
     try {
         OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
     } catch (const std::exception& blad) {
@@ -103,6 +113,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
         if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())
             throw EBrakMiejsca(brak, katalog);
         PrzerwijGdyNieZWinyKopii(blad, *widoczne);
+        KatalogRoboczyNiepodmieniony(katalog, otwarty);
         const std::string znany = PowodNieudanegoOdtworzenia(blad, kopia);
         wynik.Blad = !znany.empty() ? znany : "odtworzenie nie powiodło się: " + Powod(blad);
         return wynik;
@@ -111,6 +122,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
         SprawdzeniePrzerwane();
     wynik.MilisekundyOdtwarzania =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - poczatek).count();
+    KatalogRoboczyNiepodmieniony(katalog, otwarty);
     {
         // What the server made, as the restore would take it.
         std::string powod;
@@ -128,9 +140,11 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
         wynik.Walidacja = WalidujBaze(plikBazy);
     } catch (const std::exception& blad) {
         PrzerwijGdyNieZWinyKopii(blad, *widoczne);
+        KatalogRoboczyNiepodmieniony(katalog, otwarty);
         wynik.Blad = "serwer zgłosił błąd przy sprawdzaniu bazy: " + Powod(blad);
         return wynik;
     }
+    KatalogRoboczyNiepodmieniony(katalog, otwarty);
     if (widoczne->Przerwano())
         SprawdzeniePrzerwane();
     widoczne->UstawTekst("Liczenie wierszy bazy " + nazwa);
@@ -140,6 +154,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
         PrzerwijGdyNieZWinyKopii(blad, *widoczne);
         wynik.Blad = "nie można odczytać tabel: " + Powod(blad);
     }
+    KatalogRoboczyNiepodmieniony(katalog, otwarty);
     return wynik;
 }
 

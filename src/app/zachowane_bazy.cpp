@@ -15,6 +15,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/bledy.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/punkty_kontrolne.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
@@ -120,27 +121,44 @@ bool CzytajWpis(const std::string& linia, const std::string& nazwaBazy, TWpis& w
            wpis.Nazwa.find('/') == std::string::npos;
 }
 
-// The record of `nazwaBazy`, oldest first. One that is a link, no regular
-// file, larger than a record, writable by others, or (for root) made by
-// another user is not trusted: none then.
+// The record of `nazwaBazy`, oldest first. One that platform/pliki_zaufane.h
+// does not trust (a link, no regular file), larger than a record, or
+// writable by the group is not read: none then, so nothing it names is taken
+// back or removed. Any member may replace names in a database directory, so
+// a record of another member is what that member chose to write: root reads
+// none, and a member takes from it only the versions that member did not
+// make the files of (a version kept by a restore is the database that stood
+// there before, never a file of the record's author, unless the author
+// planted it).
 std::vector<TWpis> CzytajRejestr(int katalog, const std::string& nazwaBazy) {
     std::vector<TWpis> wpisy;
-    const TDeskryptor plik(
-        openat(katalog, NazwaRejestru(nazwaBazy).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::string nazwa = NazwaRejestru(nazwaBazy);
+    TOcenaPliku ocena;
+    TDeskryptor plik =
+        OtworzZaufany(katalog, "", nazwa, WlascicielInstalacji(KatalogProgramu()), TDostepZaufany::Odczyt, ocena);
+    std::optional<uid_t> autor;
+    if (!plik.Otwarty() && ocena.CudzyWlasciciel && geteuid() != 0) {
+        plik = TDeskryptor(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat obcy{};
+        if (!plik.Otwarty() || fstat(plik.Fd(), &obcy) != 0 || !S_ISREG(obcy.st_mode) || obcy.st_nlink != 1)
+            return wpisy;
+        autor = obcy.st_uid;
+    }
     struct stat stan{};
-    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
+    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 ||
         static_cast<uint64_t>(stan.st_size) > kNajwiekszyRejestr || (stan.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return wpisy;
-    // Whoever runs as root must not be led by a record another user wrote.
-    if (geteuid() == 0 && stan.st_uid != 0)
         return wpisy;
     std::string tresc;
     if (!CzytajPoczatek(plik.Fd(), kNajwiekszyRejestr, tresc))
         return wpisy;
     for (const std::string& linia : Linie(tresc, TKoniecLinii::LF)) {
         TWpis wpis;
-        if (!linia.empty() && linia.front() != '#' && CzytajWpis(linia, nazwaBazy, wpis))
-            wpisy.push_back(std::move(wpis));
+        if (linia.empty() || linia.front() == '#' || !CzytajWpis(linia, nazwaBazy, wpis))
+            continue;
+        struct stat zachowana{};
+        if (autor && (StanNazwy(katalog, wpis.Nazwa, zachowana) != 0 || zachowana.st_uid == *autor))
+            continue;
+        wpisy.push_back(std::move(wpis));
     }
     return wpisy;
 }

@@ -1,10 +1,15 @@
 #include "db/lokalizacja_bazy.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/plik_ini.h"
+#include "platform/pliki_zaufane.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
 
@@ -21,6 +26,30 @@ int CyfraSzesnastkowa(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// A run of root does with root's rights what baza.set names. Where the
+// file's group may rewrite it (the product may share it so), its content is
+// that group's word: root then restores only into a database directory the
+// same group may write anyway. A file only root or its owner may write is
+// taken as it stands. '' when root may use the directory; otherwise why not,
+// with the fix. A directory not there yet is left to the restore's checks.
+std::string KatalogBazyObcy(const std::string& plikUstawien, const std::string& katalogBazy) {
+    if (geteuid() != 0)
+        return {};
+    struct stat ustawienia{}, baza{};
+    if (stat(plikUstawien.c_str(), &ustawienia) != 0 || !(ustawienia.st_mode & S_IWGRP) ||
+        stat(katalogBazy.c_str(), &baza) != 0)
+        return {};
+    if (baza.st_gid == ustawienia.st_gid && (baza.st_mode & (S_IWGRP | S_IXGRP)) == (S_IWGRP | S_IXGRP))
+        return {};
+    const std::string grupa = NazwaGrupy(ustawienia.st_gid);
+    return "Katalog baz danych " + katalogBazy + " (DATABASE_DIR w pliku " + plikUstawien +
+           ") nie należy do tej instalacji: plik może zmieniać grupa " + grupa +
+           ", a ona nie może pisać w tym katalogu, więc program uruchomiony jako root nie odtworzy w nim bazy. "
+           "Jeśli to naprawdę katalog baz tej instalacji, wykonaj jako root: chgrp " + grupa + " " + katalogBazy +
+           " && chmod 2770 " + katalogBazy + "; jeśli nie, popraw DATABASE_DIR w pliku " + plikUstawien +
+           " i odbierz grupie prawo jego zmiany: chmod g-w " + plikUstawien + ".";
 }
 
 // Empty when the key is missing or holds an empty value.
@@ -62,7 +91,7 @@ std::optional<int32_t> LiczbaUstawienia(const std::string& tekst) {
 
 TLokalizacjaBazyFile::TLokalizacjaBazyFile(const std::string& plik)
     : FPlik(plik.empty() ? PolaczSciezke(KatalogProgramu(), "baza.set") : plik),
-      FIni(std::make_unique<TPlikIni>(FPlik)) {}
+      FIni(std::make_unique<TPlikIni>(TPlikIni::Instalacji(FPlik, WlascicielInstalacji(KatalogNadrzedny(FPlik))))) {}
 
 TLokalizacjaBazyFile::~TLokalizacjaBazyFile() = default;
 
@@ -81,6 +110,8 @@ void TLokalizacjaBazyFile::Czytaj() {
         KatalogBazy = TekstNiepusty(*FIni, "DATABASE_DIR");
         if (KatalogBazy.empty())
             KatalogBazy = PolaczSciezke(KatalogProgramu(), "BAZA");
+        else if (const std::string obcy = KatalogBazyObcy(FPlik, KatalogBazy); !obcy.empty())
+            throw EBlad(obcy);
 
         KatalogWspolny = TekstNiepusty(*FIni, "SHARED_DIR");
         if (KatalogWspolny.empty())

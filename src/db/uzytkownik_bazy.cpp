@@ -14,6 +14,7 @@
 #include "files/sciezki.h"
 #include "platform/bledy.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 
@@ -33,22 +34,24 @@ bool MaPostacHasla(const std::string& haslo) {
 }
 
 std::string HasloZPliku(const std::string& plik) {
-    const TDeskryptor fd(open(plik.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // The installation's owner owns the directory of baza.set.
+    TOcenaPliku ocena;
+    const TDeskryptor fd =
+        OtworzZaufany(plik, WlascicielInstalacji(KatalogNadrzedny(plik)), TDostepZaufany::Odczyt, ocena);
     if (!fd.Otwarty()) {
-        if (errno == ENOENT)
+        if (ocena.Blad == ENOENT)
             throw EBlad(std::string("Brak hasła użytkownika bazy danych ") + kUzytkownikBazy +
                         ": ustaw zmienną " + kZmiennaHaslaBazy + " albo utwórz plik " + plik +
                         " (bash scripts/firebird.sh haslo " + KatalogNadrzedny(plik) + ").");
-        const std::string opis = OpisOstatniegoBledu();
+        if (!ocena.Powod.empty())
+            throw EBlad(ocena.Komunikat(plik));
         if (const auto brak = BrakPrawaOdczytu(plik))
             throw EBlad(*brak);
-        throw EBlad("Nie można odczytać pliku " + plik + ": " + opis);
+        throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisBleduOdczytuSystemu(ocena.Blad));
     }
     struct stat opis {};
     if (fstat(fd.Fd(), &opis) != 0)
         throw EBlad("Nie można odczytać pliku " + plik + ": " + OpisOstatniegoBledu());
-    if (!S_ISREG(opis.st_mode))
-        throw EBlad("Plik " + plik + " nie jest zwykłym plikiem.");
     // The members of the installation's group (the group of the directory
     // it lies in) may read it, since each of them restores; nobody else.
     struct stat katalog {};

@@ -115,17 +115,6 @@ std::string NajblizszyIstniejacy(const std::string& katalog) {
     return wynik;
 }
 
-std::string NazwaUzytkownika(uid_t uid) {
-    if (const passwd* wpis = getpwuid(uid))
-        return wpis->pw_name;
-    return std::to_string(uid);
-}
-
-std::string NazwaGrupy(gid_t gid) {
-    if (const group* wpis = getgrgid(gid))
-        return wpis->gr_name;
-    return std::to_string(gid);
-}
 
 std::optional<std::string> BrakPrawaZapisu(const std::string& katalog) {
     return BrakPrawaZapisu(katalog, GrupaSerwera());

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/prawa_instalacji.h"  // NazwaUzytkownika, NazwaGrupy
+
 namespace ramvel {
 
 // Why the user cannot write in `katalog` (for one not there yet: in the
@@ -34,9 +36,5 @@ std::string NajblizszyIstniejacy(const std::string& sciezka);
 // Whether the process acts with group `gid` now (a group the user joined
 // since the login is not among them until the next one).
 bool DzialaWGrupie(gid_t gid);
-
-// The user's name, or the number when the system knows no name for it.
-std::string NazwaUzytkownika(uid_t uid);
-std::string NazwaGrupy(gid_t gid);
 
 }  // namespace ramvel

@@ -11,6 +11,23 @@
 namespace ramvel {
 namespace {
 
+// Root running with another user's environment (sudo -E) keeps to its own
+// home: whatever lies in that user's is theirs to plant. A directory from the
+// environment is root's when the nearest part of it that exists is.
+bool Wlasny(const std::string& sciezka) {
+    if (geteuid() != 0)
+        return true;
+    std::string istniejaca = sciezka;
+    struct stat stan{};
+    while (stat(istniejaca.c_str(), &stan) != 0) {
+        const size_t ukosnik = istniejaca.rfind('/');
+        if (ukosnik == std::string::npos || istniejaca == "/")
+            return false;
+        istniejaca = ukosnik == 0 ? "/" : istniejaca.substr(0, ukosnik);
+    }
+    return stan.st_uid == 0;
+}
+
 std::string KatalogXdg(const char* zmienna, const char* domyslnyWDomowym) {
     const char* wartosc = std::getenv(zmienna);
     if (wartosc && wartosc[0] == '/')
@@ -21,9 +38,9 @@ std::string KatalogXdg(const char* zmienna, const char* domyslnyWDomowym) {
 }  // namespace
 
 std::string KatalogDomowy() {
-    if (const char* dom = std::getenv("HOME"); dom && dom[0] == '/')
+    if (const char* dom = std::getenv("HOME"); dom && dom[0] == '/' && Wlasny(dom))
         return dom;
-    if (const passwd* wpis = getpwuid(getuid()); wpis && wpis->pw_dir)
+    if (const passwd* wpis = getpwuid(geteuid()); wpis && wpis->pw_dir)
         return wpis->pw_dir;
     return "/";
 }

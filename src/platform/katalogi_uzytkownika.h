@@ -11,6 +11,9 @@
 namespace ramvel {
 
 // $HOME, or the home directory of the user's passwd entry when it is unset.
+// Root uses $HOME only where it leads to a directory of root's (not another
+// user's, as with sudo -E); else its passwd entry. The XDG variables are
+// taken as set: the way to them is walked as OtworzSciezkeZaufana walks it.
 std::string KatalogDomowy();
 std::string KatalogKonfiguracjiUzytkownika();
 std::string KatalogStanuUzytkownika();

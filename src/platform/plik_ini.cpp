@@ -1,7 +1,9 @@
 #include "platform/plik_ini.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +15,9 @@
 #include "platform/bledy.h"
 #include "platform/cp1250.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/prawa_instalacji.h"
+#include "platform/srodowisko.h"
 #include "platform/teksty_proste.h"
 
 namespace ramvel {
@@ -96,23 +100,42 @@ std::string KoniecLiniiPliku(const std::string& bajty) {
 // would only fill the memory.
 constexpr size_t kNajwiekszyPlikIni = 1024 * 1024;
 
+std::string OpisBleduOdczytu(const std::string& sciezka, int blad) {
+    if (blad == EISDIR)
+        return "Nie można odczytać pliku " + sciezka + ": w jego miejscu jest katalog. Usuń go albo zmień jego "
+               "nazwę, a program utworzy plik ustawień od nowa.";
+    if (blad == EINVAL)
+        return "Plik " + sciezka + " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień.";
+    if (blad == EFBIG)
+        return "Plik " + sciezka + " jest większy niż " + std::to_string(kNajwiekszyPlikIni / 1024 / 1024) +
+               " MB, więc nie jest plikiem ustawień i nie został odczytany.";
+    return "Nie można odczytać pliku " + sciezka + ": " + std::strerror(blad);
+}
+
+std::string NieJestPlikiemUstawien(const std::string& sciezka) {
+    return "Plik " + sciezka + " nie jest plikiem ustawień (ma wiersze, które nie są sekcją, komentarzem ani "
+           "parą klucz=wartość), więc program go nie użył i go nie zmieni.";
+}
+
 // nullopt for a missing file; EBlad for one that exists but cannot be read,
-// is no regular file or is larger than kNajwiekszyPlikIni.
-std::optional<std::string> WczytajPlik(const std::string& sciezka) {
+// is no regular file or is larger than kNajwiekszyPlikIni. A file of the
+// installation (`wlasciciel` set) is read only when trusted and only when it
+// reads as a settings file.
+std::optional<std::string> WczytajPlik(const std::string& sciezka, const std::optional<uid_t>& wlasciciel) {
     std::string bajty;
-    const int blad = CzytajMalyPlik(sciezka, kNajwiekszyPlikIni, bajty);
-    if (blad == 0)
+    TOcenaPliku ocena;
+    const int blad = wlasciciel ? CzytajZaufany(sciezka, *wlasciciel, kNajwiekszyPlikIni, bajty, ocena)
+                                : CzytajMalyPlik(sciezka, kNajwiekszyPlikIni, bajty);
+    if (blad == 0) {
+        if (wlasciciel && !WygladaJakPlikIni(bajty))
+            throw EBlad(NieJestPlikiemUstawien(sciezka));
         return bajty;
+    }
     if (blad == ENOENT || blad == ENOTDIR)
         return std::nullopt;
-    if (blad == EISDIR)
-        throw EBlad("Nie można odczytać pliku " + sciezka);
-    if (blad == EINVAL)
-        throw EBlad("Plik " + sciezka + " nie jest zwykłym plikiem, więc nie odczytano go jako pliku ustawień.");
-    if (blad == EFBIG)
-        throw EBlad("Plik " + sciezka + " jest większy niż " + std::to_string(kNajwiekszyPlikIni / 1024 / 1024) +
-                    " MB, więc nie jest plikiem ustawień i nie został odczytany.");
-    throw EBlad("Nie można odczytać pliku " + sciezka + ": " + std::strerror(blad));
+    if (blad < 0)
+        throw EBlad(ocena.Komunikat(sciezka));
+    throw EBlad(OpisBleduOdczytu(sciezka, blad));
 }
 
 // Where a write of `sciezka` goes: its directory and its name.
@@ -137,6 +160,20 @@ std::optional<std::string> WartoscIni(const std::string& bajty, const std::strin
             return std::string(para->Wartosc);
     }
     return std::nullopt;
+}
+
+bool WygladaJakPlikIni(const std::string& bajty) {
+    // A NUL is never part of a text the product writes.
+    if (bajty.find('\0') != std::string::npos)
+        return false;
+    for (const TLinia& linia : PodzielNaLinie(bajty, TKoniecLinii::CR_LF_CRLF)) {
+        const std::string_view tresc = PrzytnijWidok(TrescLinii(bajty, linia), kOdstepyPlikuIni);
+        if (tresc.empty() || tresc.front() == ';' || tresc.front() == '#' || NazwaSekcji(tresc) ||
+            tresc.find('=') != std::string_view::npos)
+            continue;
+        return false;
+    }
+    return true;
 }
 
 std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja, const std::string& klucz,
@@ -174,9 +211,9 @@ std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja,
 
 namespace {
 
-std::optional<std::string> CzytajZPliku(const std::string& sciezka, const std::string& sekcja,
-                                        const std::string& klucz) {
-    const auto bajty = WczytajPlik(sciezka);
+std::optional<std::string> CzytajZPliku(const std::string& sciezka, const std::optional<uid_t>& wlasciciel,
+                                        const std::string& sekcja, const std::string& klucz) {
+    const auto bajty = WczytajPlik(sciezka, wlasciciel);
     if (!bajty)
         return std::nullopt;
     const auto wartosc = WartoscIni(*bajty, sekcja, klucz);
@@ -185,9 +222,9 @@ std::optional<std::string> CzytajZPliku(const std::string& sciezka, const std::s
     return Cp1250NaUtf8(*wartosc);
 }
 
-void DopiszKlucze(const std::string& sciezka, const std::string& sekcja,
+void DopiszKlucze(const std::string& sciezka, const std::optional<uid_t>& wlasciciel, const std::string& sekcja,
                   std::vector<std::string>& klucze) {
-    const auto bajty = WczytajPlik(sciezka);
+    const auto bajty = WczytajPlik(sciezka, wlasciciel);
     if (!bajty)
         return;
     const auto linie = PodzielNaLinie(*bajty, TKoniecLinii::CR_LF_CRLF);
@@ -209,10 +246,16 @@ void DopiszKlucze(const std::string& sciezka, const std::string& sekcja,
 
 }  // namespace
 
+TPlikIni TPlikIni::Instalacji(std::string sciezka, uid_t wlasciciel, std::string zapasowa) {
+    TPlikIni plik(std::move(sciezka), std::move(zapasowa));
+    plik.FWlasciciel = wlasciciel;
+    return plik;
+}
+
 std::optional<std::string> TPlikIni::Czytaj(const std::string& sekcja, const std::string& klucz) const {
-    auto wartosc = CzytajZPliku(FSciezka, sekcja, klucz);
+    auto wartosc = CzytajZPliku(FSciezka, FWlasciciel, sekcja, klucz);
     if (!wartosc && !FZapasowa.empty())
-        wartosc = CzytajZPliku(FZapasowa, sekcja, klucz);
+        wartosc = CzytajZPliku(FZapasowa, FWlasciciel, sekcja, klucz);
     return wartosc;
 }
 
@@ -223,9 +266,9 @@ std::string TPlikIni::CzytajTekst(const std::string& sekcja, const std::string& 
 
 std::vector<std::string> TPlikIni::Klucze(const std::string& sekcja) const {
     std::vector<std::string> klucze;
-    DopiszKlucze(FSciezka, sekcja, klucze);
+    DopiszKlucze(FSciezka, FWlasciciel, sekcja, klucze);
     if (!FZapasowa.empty())
-        DopiszKlucze(FZapasowa, sekcja, klucze);
+        DopiszKlucze(FZapasowa, FWlasciciel, sekcja, klucze);
     return klucze;
 }
 
@@ -234,7 +277,11 @@ void TPlikIni::Zapisz(const std::string& sekcja, const std::string& klucz, const
     if (!wartoscCp)
         throw EBlad("Tekstu \"" + wartosc + "\" nie można zapisać w pliku " + FSciezka +
                     ": zawiera znaki spoza strony kodowej Windows-1250.");
-    const std::string stare = WczytajPlik(FSciezka).value_or("");
+    if (FWlasciciel) {
+        ZapiszWMiejscu(*wartoscCp, sekcja, klucz);
+        return;
+    }
+    const std::string stare = WczytajPlik(FSciezka, FWlasciciel).value_or("");
     const std::string nowe = ZmienWartoscIni(stare, sekcja, klucz, *wartoscCp);
     if (nowe == stare)
         return;
@@ -265,6 +312,59 @@ void TPlikIni::Zapisz(const std::string& sekcja, const std::string& klucz, const
     }
     if (blad != 0)
         throw EBlad("Nie można zapisać pliku " + FSciezka + ": " + std::strerror(blad));
+}
+
+void TPlikIni::ZapiszWMiejscu(const std::string& wartoscCp1250, const std::string& sekcja,
+                              const std::string& klucz) {
+    const auto [katalog, nazwa] = KatalogINazwa(FSciezka);
+    const auto nieMozna = [this](int blad) {
+        return EBlad("Nie można zapisać pliku " + FSciezka + ": " + OpisBleduSystemu(blad));
+    };
+    TDeskryptor otwarty;
+    std::vector<std::string> brakujace;
+    int blad = OtworzSciezkeZaufana(katalog, otwarty, brakujace);
+    if (blad == 0 && !brakujace.empty())
+        blad = ENOENT;
+    if (blad != 0)
+        throw nieMozna(blad);
+    TOcenaPliku ocena;
+    TDeskryptor plik = OtworzZaufany(otwarty.Fd(), katalog, nazwa, *FWlasciciel, TDostepZaufany::OdczytIZapis, ocena);
+    bool nowy = false;
+    if (!plik.Otwarty() && ocena.Blad == ENOENT) {
+        // Made here, never over a name someone else took meanwhile.
+        const mode_t maska = umask(0);
+        umask(maska);
+        plik = TDeskryptor(openat(otwarty.Fd(), nazwa.c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666 & ~maska));
+        if (!plik.Otwarty())
+            throw nieMozna(errno);
+        UdostepnijPlikJakKatalog(plik.Fd(), otwarty.Fd());
+        nowy = true;
+    }
+    if (!plik.Otwarty())
+        throw ocena.Uzywalny() || ocena.Powod.empty() ? nieMozna(ocena.Blad) : EBlad(ocena.Komunikat(FSciezka));
+    // Two members saving at once each change their own key of what the
+    // other left.
+    while (flock(plik.Fd(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            throw nieMozna(errno);
+    std::string stare;
+    if (!nowy) {
+        if (const int bladOdczytu = CzytajCalyOtwarty(plik.Fd(), kNajwiekszyPlikIni, stare))
+            throw EBlad(OpisBleduOdczytu(FSciezka, bladOdczytu));
+        if (!WygladaJakPlikIni(stare))
+            throw EBlad(NieJestPlikiemUstawien(FSciezka));
+    }
+    const std::string nowe = ZmienWartoscIni(stare, sekcja, klucz, wartoscCp1250);
+    if (nowe == stare)
+        return;
+    blad = ZapiszOdPoczatku(plik.Fd(), nowe);
+    if (blad == 0 && ftruncate(plik.Fd(), static_cast<off_t>(nowe.size())) != 0)
+        blad = errno;
+    if (blad == 0 && fsync(plik.Fd()) != 0)
+        blad = errno;
+    if (blad != 0)
+        throw nieMozna(blad);
 }
 
 }  // namespace ramvel

@@ -6,6 +6,8 @@
 // dropped, and a write touches only the one line it must, keeping every other
 // byte, comment and CRLF as it stood. The file is Windows-1250; the interface
 // speaks UTF-8.
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,13 @@ public:
     // writes go to `sciezka` only (a user's settings over the installation's).
     TPlikIni(std::string sciezka, std::string zapasowa)
         : FSciezka(std::move(sciezka)), FZapasowa(std::move(zapasowa)) {}
+
+    // A file of the installation (its settings, baza.set): read only when
+    // platform/pliki_zaufane.h trusts it, `wlasciciel` being the
+    // installation's owner, and only when it reads as a settings file; an
+    // existing one is rewritten in place under a lock, so that a member who
+    // saves the shared settings never puts a file of their own in its place.
+    static TPlikIni Instalacji(std::string sciezka, uid_t wlasciciel, std::string zapasowa = "");
 
     const std::string& Sciezka() const { return FSciezka; }
     const std::string& Zapasowa() const { return FZapasowa; }
@@ -37,14 +46,20 @@ public:
     void Zapisz(const std::string& sekcja, const std::string& klucz, const std::string& wartosc);
 
 private:
+    void ZapiszWMiejscu(const std::string& wartoscCp1250, const std::string& sekcja, const std::string& klucz);
+
     std::string FSciezka;
     std::string FZapasowa;
+    std::optional<uid_t> FWlasciciel;  // set for a file of the installation
 };
 
 // The parsing rules alone, on the file's bytes (Windows-1250), for callers that
 // hold the bytes already and for the tests.
 std::optional<std::string> WartoscIni(const std::string& bajty, const std::string& sekcja,
                                       const std::string& klucz);
+// Whether `bajty` read as a settings file: every line blank, a comment (';'
+// or '#'), a "[section]" or a "key=value".
+bool WygladaJakPlikIni(const std::string& bajty);
 std::string ZmienWartoscIni(const std::string& bajty, const std::string& sekcja,
                             const std::string& klucz, const std::string& wartoscCp1250);
 

@@ -264,6 +264,12 @@ TDeskryptor OtworzPoziomy(const TKatalogDocelowy& katalog, const std::vector<std
                                 : OtworzPoziomy(katalog.Sciezka, poziomy, utworz);
 }
 
+bool SciezkaToOtwarty(const std::string& sciezka, int otwarty) {
+    struct stat nazwany{}, trzymany{};
+    return stat(sciezka.c_str(), &nazwany) == 0 && fstat(otwarty, &trzymany) == 0 &&
+           nazwany.st_dev == trzymany.st_dev && nazwany.st_ino == trzymany.st_ino;
+}
+
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan) {
     return fstatat(katalog, nazwa.c_str(), &stan, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
@@ -387,43 +393,52 @@ int TNowyPlik::ZastapCel() {
     return 0;
 }
 
-int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa) {
-    TNowyPlik plik;
-    if (const int blad = plik.Utworz(katalog, nazwa))
-        return blad;
+int ZapiszOdPoczatku(int plik, const std::string& tresc) {
     for (size_t zapisane = 0; zapisane < tresc.size();) {
-        const ssize_t n = write(plik.Fd(), tresc.data() + zapisane, tresc.size() - zapisane);
+        const ssize_t n = pwrite(plik, tresc.data() + zapisane, tresc.size() - zapisane, static_cast<off_t>(zapisane));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO;
         zapisane += static_cast<size_t>(n);
     }
+    return 0;
+}
+
+int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa) {
+    TNowyPlik plik;
+    if (const int blad = plik.Utworz(katalog, nazwa))
+        return blad;
+    if (const int blad = ZapiszOdPoczatku(plik.Fd(), tresc))
+        return blad;
     if (fchmod(plik.Fd(), prawa) != 0 || fsync(plik.Fd()) != 0)
         return errno;
     return plik.ZastapCel();
 }
 
-namespace {
-
-int CzytajOtwarty(TDeskryptor plik, size_t limit, std::string& tresc) {
-    if (!plik.Otwarty())
-        return errno;
+int CzytajCalyOtwarty(int plik, size_t limit, std::string& tresc) {
+    tresc.clear();
     struct stat stan{};
-    if (fstat(plik.Fd(), &stan) != 0)
+    if (fstat(plik, &stan) != 0)
         return errno;
     if (!S_ISREG(stan.st_mode))
         return S_ISDIR(stan.st_mode) ? EISDIR : EINVAL;
     if (static_cast<uint64_t>(stan.st_size) > limit)
         return EFBIG;
     // One byte more than allowed tells a file that grew since.
-    if (!CzytajPoczatek(plik.Fd(), limit + 1, tresc))
+    if (!CzytajPoczatek(plik, limit + 1, tresc))
         return errno;
     if (tresc.size() > limit) {
         tresc.clear();
         return EFBIG;
     }
     return 0;
+}
+
+namespace {
+
+int CzytajOtwarty(const TDeskryptor& plik, size_t limit, std::string& tresc) {
+    return plik.Otwarty() ? CzytajCalyOtwarty(plik.Fd(), limit, tresc) : errno;
 }
 
 }  // namespace
@@ -441,7 +456,7 @@ int CzytajMalyPlik(int katalog, const std::string& nazwa, size_t limit, std::str
     TDeskryptor plik(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!plik.Otwarty() && errno == ELOOP)
         return ELOOP;
-    return CzytajOtwarty(std::move(plik), limit, tresc);
+    return CzytajOtwarty(plik, limit, tresc);
 }
 
 void UsunPozostawioneKopie(int katalog, const std::string& nazwaCelu) {

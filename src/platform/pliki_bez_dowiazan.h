@@ -88,6 +88,11 @@ void UsunZawartoscOtwartego(int katalog);
 // `istniejacy`; the levels missing below it, uncreated, go to `brakujace`.
 int OtworzSciezkeZaufana(const std::string& sciezka, TDeskryptor& istniejacy, std::vector<std::string>& brakujace);
 
+// Whether `sciezka`, resolved as another program (the database server)
+// resolves it, links followed, names the very file or directory open as
+// `otwarty`: false once the path has been swapped for a link elsewhere.
+bool SciezkaToOtwarty(const std::string& sciezka, int otwarty);
+
 // What stands at `nazwa` in `katalog`, the link itself when it is one: 0 with
 // `stan` filled, or the errno (ENOENT when nothing).
 int StanNazwy(int katalog, const std::string& nazwa, struct stat& stan);
@@ -135,10 +140,18 @@ private:
     TDeskryptor FPlik;
 };
 
+// `tresc` written from the start of the open file `plik` (what lies beyond
+// it stays). 0 or the errno.
+int ZapiszOdPoczatku(int plik, const std::string& tresc);
+
 // `tresc` as the whole file `nazwa` of `katalog`, or nothing changed: a
 // TNowyPlik given `prawa`, flushed, then renamed onto the name (a link there
 // is replaced, never followed). 0 or the errno.
 int ZapiszPlikWKatalogu(int katalog, const std::string& nazwa, const std::string& tresc, mode_t prawa);
+
+// The open file `plik` read whole from its start: only a regular file (EISDIR,
+// EINVAL otherwise) of at most `limit` bytes (EFBIG). 0 or the errno.
+int CzytajCalyOtwarty(int plik, size_t limit, std::string& tresc);
 
 // A settings or description file read whole, bounded: only a regular file (a
 // device, FIFO or directory is refused with EINVAL, even behind a link the

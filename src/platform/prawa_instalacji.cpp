@@ -27,6 +27,18 @@ int UstawGrupeIPrawa(int opis, gid_t grupa, mode_t prawa) {
 
 }  // namespace
 
+std::string NazwaUzytkownika(uid_t uid) {
+    if (const passwd* wpis = getpwuid(uid))
+        return wpis->pw_name;
+    return std::to_string(uid);
+}
+
+std::string NazwaGrupy(gid_t gid) {
+    if (const group* wpis = getgrgid(gid))
+        return wpis->gr_name;
+    return std::to_string(gid);
+}
+
 bool SerwerWGrupie(gid_t grupa) {
     const passwd* serwer = getpwnam(kUzytkownikSerwera);
     if (!serwer)

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 
 namespace ramvel {
 
@@ -26,6 +27,10 @@ inline constexpr const char* kGrupaSerwera = "firebird";
 inline constexpr mode_t kPrawaKataloguGrupy = 02770;
 // A database file: the server and every member open it for writing.
 inline constexpr mode_t kPrawaBazy = 0660;
+
+// The user's name, or the number when the system knows no name for it.
+std::string NazwaUzytkownika(uid_t uid);
+std::string NazwaGrupy(gid_t gid);
 
 // The group of the directories Ramvel makes for the server: the group of the
 // program directory `katalogProgramu` when the server's user belongs to it,

@@ -1,5 +1,6 @@
 #include "platform/srodowisko.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "platform/bledy.h"
 #include "platform/katalogi_uzytkownika.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/pliki_zaufane.h"
 #include "platform/teksty_proste.h"
 
 namespace ramvel {
@@ -140,7 +142,13 @@ bool KatalogProgramuDoZapisu() { return KatalogDoZapisu(KatalogProgramu()); }
 std::string PlikUstawien() {
     const std::string katalog = KatalogProgramu();
     const std::string plik = katalog + "/ramvel.ini";
-    if (KatalogDoZapisu(katalog) && (access(plik.c_str(), F_OK) != 0 || access(plik.c_str(), W_OK) == 0))
+    // A member never creates the shared file: one of theirs would be
+    // nobody else's to trust. The installation's owner (or root) creates it;
+    // until then every member keeps their own.
+    const bool jest = faccessat(AT_FDCWD, plik.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+    const uid_t ja = geteuid();
+    if (KatalogDoZapisu(katalog) &&
+        (jest ? access(plik.c_str(), W_OK) == 0 : (ja == 0 || ja == WlascicielInstalacji(katalog))))
         return plik;
     return KatalogKonfiguracjiUzytkownika() + "/ramvel.ini";
 }
@@ -148,10 +156,11 @@ std::string PlikUstawien() {
 TPlikIni UstawieniaProgramu() {
     const std::string plik = PlikUstawien();
     const std::string wKataloguProgramu = KatalogProgramu() + "/ramvel.ini";
+    const uid_t wlasciciel = WlascicielInstalacji(KatalogProgramu());
     if (plik == wKataloguProgramu)
-        return TPlikIni(plik);
+        return TPlikIni::Instalacji(plik, wlasciciel);
     UtworzKatalogUzytkownika(KatalogKonfiguracjiUzytkownika());
-    return TPlikIni(plik, wKataloguProgramu);
+    return TPlikIni::Instalacji(plik, wlasciciel, wKataloguProgramu);
 }
 
 std::string NazwaHosta() {
@@ -202,6 +211,7 @@ std::string OpisBleduSystemu(int kod) {
         case EDQUOT: return "Przekroczono przydział dyskowy.";
         // Every path Ramvel writes through is opened without following links,
         // so this is nearly always a link planted where a file should be.
+        // A read says so itself (OpisBleduOdczytuSystemu).
         case ELOOP: return "W miejscu pliku lub katalogu jest dowiązanie symboliczne; program nie zapisuje przez dowiązania.";
         case ESTALE: return "Plik został podmieniony w trakcie kopiowania.";
         default: return "Błąd systemu nr " + std::to_string(kod) + " (" + std::strerror(kod) + ").";
@@ -209,5 +219,11 @@ std::string OpisBleduSystemu(int kod) {
 }
 
 std::string OpisOstatniegoBledu() { return OpisBleduSystemu(errno); }
+
+std::string OpisBleduOdczytuSystemu(int kod) {
+    if (kod == ELOOP)
+        return "W miejscu pliku lub katalogu jest dowiązanie symboliczne; program nie czyta przez dowiązania.";
+    return OpisBleduSystemu(kod);
+}
 
 }  // namespace ramvel

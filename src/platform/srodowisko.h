@@ -82,5 +82,8 @@ void UstawSygnalDzwiekowy(std::function<void(uint32_t)> sygnal);
 // strerror's text for an errno value.
 std::string OpisBleduSystemu(int kod);
 std::string OpisOstatniegoBledu();
+// The same for a failed read: a link is refused there too, and the text says
+// it was a read.
+std::string OpisBleduOdczytuSystemu(int kod);
 
 }  // namespace ramvel

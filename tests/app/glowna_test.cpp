@@ -1,3 +1,8 @@
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -118,13 +123,57 @@ TEST_F(GlownaTest, IleZachowanychWersjiZUstawien) {
 
 TEST_F(GlownaTest, NiezapisywalnyPlikUstawien) {
     std::filesystem::create_directory(Ini());  // neither readable nor writable as a file
-    FSkrypt.Info("Nie można odczytać ustawień z pliku .INI")
-        .Info("Nie można odczytać ustawień z pliku .INI")
-        .Info("Nie można odczytać ustawień z pliku .INI")
+    // One message for all three settings of the start, with the file, the
+    // reason and the fix.
+    FSkrypt.Info("Nie można odczytać ustawień z pliku .INI^Nie można odczytać pliku " + Ini() +
+                 ": w jego miejscu jest katalog. Usuń go albo zmień jego nazwę, a program utworzy plik ustawień od "
+                 "nowa.")
         .Info("Nie można zapisać do ustawień do pliku .INI");
     TGlowna glowna(FWidok, Ini());
     EXPECT_EQ(glowna.Forma().RodzKopii, 0);
     glowna.FormClose();
+}
+
+// A user outside the installation's group starts the window: one message,
+// "Nie można odczytać ustawień z pliku .INI" first, then the file, why it
+// cannot be read and the command that fixes it; not one per setting.
+TEST_F(GlownaTest, ObcyUzytkownikDostajeJedenKomunikatZPlikiemINaprawa) {
+    const group* serwera = getgrnam("firebird");
+    const gid_t firebird = serwera ? serwera->gr_gid : 0;
+    const passwd* nikt = getpwnam("nobody");
+    if (geteuid() != 0 || !serwera || !nikt)
+        GTEST_SKIP() << "wymaga roota, grupy firebird i użytkownika nobody";
+    const uid_t obcy = nikt->pw_uid;
+    const gid_t grupaObcego = nikt->pw_gid;
+    ASSERT_EQ(chown(FKatalog.Sciezka().c_str(), 0, firebird), 0);
+    ASSERT_EQ(chmod(FKatalog.Sciezka().c_str(), 03775), 0);
+    testy::ZapiszPlik(Ini(), "[USTAWIENIA]\r\nRodzOdtwarz=1\r\n");
+    ASSERT_EQ(chown(Ini().c_str(), 0, firebird), 0);
+    ASSERT_EQ(chmod(Ini().c_str(), 0660), 0);
+    // The outsider's own settings, read first and written alone, as
+    // UstawieniaProgramu sets them up for a user who may not write the
+    // program directory.
+    const std::string wlasne = FKatalog / "obcy";
+    std::filesystem::create_directory(wlasne);
+    ASSERT_EQ(chown(wlasne.c_str(), obcy, grupaObcego), 0);
+    const std::string ini = Ini();
+    const std::string bledy = testy::WykonajJako(obcy, grupaObcego, {}, [&ini, &wlasne] {
+        TSkrypt skrypt;
+        TWidokTestowy widok;
+        skrypt.Info("Nie można odczytać ustawień z pliku .INI^Czytać plik " + ini +
+                    " mogą członkowie grupy firebird, a użytkownik nobody do niej nie należy. Administrator "
+                    "dopisuje go poleceniem: usermod -aG firebird nobody (zmiana działa od następnego zalogowania).");
+        {
+            TGlowna glowna(widok, TPlikIni::Instalacji(wlasne + "/ramvel.ini", 0, ini));
+        }
+        std::string wynik;
+        for (const auto& blad : skrypt.Bledy())
+            wynik += blad + "\n";
+        return wynik;
+    });
+    EXPECT_EQ(bledy, "");
+    // What the outsider chose went to their own file.
+    EXPECT_EQ(testy::CzytajPlik(wlasne + "/ramvel.ini"), "[USTAWIENIA]\r\nRodzOdtwarz=0\r\n");
 }
 
 TEST_F(GlownaTest, StronyMiejsceDoceloweIPrzyciski) {

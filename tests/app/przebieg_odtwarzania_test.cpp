@@ -3,6 +3,7 @@
 // its line in the log, the wait for files the server still holds, and the
 // content rules of a backup.
 #include <fcntl.h>
+#include <pwd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -17,6 +18,7 @@
 
 #include "app/blokada_odtwarzania.h"
 #include "app/przebieg_odtwarzania.h"
+#include "platform/bledy.h"
 #include "app/tresc_kopii.h"
 #include "app/zadania_serwera.h"
 #include "platform/srodowisko.h"
@@ -236,6 +238,99 @@ TEST_F(Zgloszenie, TrwajaceOdtwarzanieNieJestZgloszone) {
         EXPECT_TRUE(std::filesystem::exists(Plik(".ramvel-odtwarzanie.stan")));
     }
     EXPECT_THAT(FSkrypt.Przebieg(), IsEmpty());
+}
+
+// What a hostile member of the group can leave at the record's name or the
+// log's: nothing of it is acted on, nothing hangs, nothing reaches the log
+// that the record's run did not write, and the record is left for whoever
+// may look at it.
+TEST_F(Zgloszenie, PodlozonyZapisNieJestWykonany) {
+    const passwd* inny = getpwnam("daemon");
+    if (geteuid() != 0 || !inny)
+        GTEST_SKIP() << "wymaga roota i użytkownika daemon";
+    testy::TZmiennaNaCzas stanUzytkownika("XDG_STATE_HOME", Plik("stan-uzytkownika"));
+    testy::ZapiszPlik(Plik("tajny"), "tylko dla roota");
+    ASSERT_EQ(chmod(Plik("tajny").c_str(), 0600), 0);
+    std::filesystem::create_directory(Plik("BAZA"));
+    const std::string zapis = Plik(".ramvel-odtwarzanie.stan");
+    const std::string pozaCelem = "Zapis przerwanego odtwarzania " + zapis +
+                                  " wskazuje pliki poza katalogiem docelowym tego odtwarzania, więc program go nie "
+                                  "użył. Sprawdź go i usuń: rm -- " + zapis;
+    const struct {
+        const char* Opis;
+        bool CudzyPlik;       // written by another user
+        std::string Sciezka;  // the file the record says it replaced
+        std::string Komunikat;
+    } przypadki[] = {
+        {"zapis członka grupy", true, Plik("BAZA/FIRMA.fdb"),
+         "W katalogu programu jest zapis przerwanego odtwarzania, którego program nie użył.^Program nie użył pliku " +
+             zapis + ": należy do użytkownika daemon, więc mógł go podłożyć lub podmienić użytkownik daemon. Aby to "
+             "naprawić, wykonaj jako root: rm -- " + zapis + " (albo, gdy jego treść jest poprawna, chown root " +
+             zapis + ")"},
+        {"ścieżka poza celem", false, Plik("tajny"), pozaCelem},
+        {"ścieżka wychodząca z celu", false, Plik("BAZA/../tajny"), pozaCelem},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        TStanOdtwarzania stan;
+        stan.Etap = kEtapZastepowanie;
+        stan.Firma = "NIEISTNIEJACA";
+        stan.Cel = Plik("BAZA");
+        stan.Rejestracja = true;
+        stan.Pliki = {{p.Sciezka, false, 0, 0, ""}};
+        ZapiszStan(stan);
+        if (p.CudzyPlik) {
+            ASSERT_EQ(chown(zapis.c_str(), inny->pw_uid, 0), 0);
+        }
+        FSkrypt.Info(p.Komunikat);
+        ZglosPrzerwaneOdtwarzanie(false);
+        EXPECT_TRUE(std::filesystem::exists(zapis));
+        EXPECT_THAT(Dziennik(), IsEmpty());
+        std::filesystem::remove(zapis);
+    }
+}
+
+// A FIFO at the log's name: the report ends at once, and says the log has
+// the line only where it was written (here, the user's own log).
+TEST_F(Zgloszenie, DziennikJakoFifoNieZatrzymuje) {
+    testy::TZmiennaNaCzas stanUzytkownika("XDG_STATE_HOME", Plik("stan-uzytkownika"));
+    ASSERT_EQ(mkfifo(Plik("ramvel.log").c_str(), 0666), 0);
+    TStanOdtwarzania stan;
+    stan.Etap = kEtapRozpakowanie;
+    stan.Firma = "FIRMA";
+    stan.Poczatek = "2026-12-12 22:00:01";
+    stan.Cel = Plik("BAZA");
+    ZapiszStan(stan);
+    const std::string dziennik = Plik("ramvel.log");
+    const std::string wlasny = Plik("stan-uzytkownika/ramvel/ramvel.log");
+    FSkrypt.Info("Program nie użył pliku " + dziennik + ": jest kolejką FIFO, a nie zwykłym plikiem, więc mógł go "
+                 "podłożyć lub podmienić użytkownik root. Aby to naprawić, wykonaj jako root: rm -- " + dziennik +
+                 " (i utwórz plik ponownie jako root)^Wiersz zapisano w dzienniku " + wlasny + ".");
+    FSkrypt.Info("Poprzednie odtwarzanie firmy FIRMA, rozpoczęte 2026-12-12 22:00:01, zostało przerwane, zanim serwer "
+                 "odtworzył bazy z kopii.^Niczego nie zastąpiono: bazy w " + Plik("BAZA") +
+                 " są takie jak przed nim.^Zapisano to w dzienniku. Aby odtworzyć tę kopię, uruchom odtwarzanie "
+                 "ponownie.");
+    const auto poczatek = std::chrono::steady_clock::now();
+    ZglosPrzerwaneOdtwarzanie(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(5));
+    EXPECT_THAT(testy::CzytajPlik(wlasny), HasSubstr("\tfirma=FIRMA\t"));
+}
+
+// A restore whose record cannot be written stops before anything else: a
+// directory planted at its name, or a record of another user's killed run
+// the sticky directory keeps from being replaced.
+TEST_F(Zgloszenie, BezZapisuOdtwarzanieNieRusza) {
+    std::filesystem::create_directory(Plik(".ramvel-odtwarzanie.stan"));
+    TStanOdtwarzania stan;
+    stan.Firma = "FIRMA";
+    try {
+        TPrzebiegOdtwarzania przebieg(stan);
+        ADD_FAILURE() << "odtwarzanie ruszyło bez zapisu przebiegu";
+    } catch (const EBlad& blad) {
+        EXPECT_THAT(blad.what(), HasSubstr("Nie można zapisać pliku " + Plik(".ramvel-odtwarzanie.stan")));
+        EXPECT_THAT(blad.what(), HasSubstr("Odtwarzanie przerwano, zanim cokolwiek zmieniło."));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Plik(".ramvel-odtwarzanie.stan")));
 }
 
 TEST(TrescKopii, DwaPlikiJednejBazy) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <optional>
 #include <filesystem>
 
 #include "app/dziennik.h"
@@ -164,6 +166,48 @@ TEST_F(ZachowaneBazy, RejestrObcyNieJestCzytany) {
         ASSERT_EQ(chown(rejestr.c_str(), 0, static_cast<gid_t>(-1)), 0);
     }
     EXPECT_THAT(ZachowaneWersje(Baza()), testing::SizeIs(1));
+}
+
+// Member against member: any member may replace names in a database
+// directory, so a record of another member (theirs, 0640) leads neither a
+// take-back nor the rotation to a file that member made (one they planted);
+// a version that is the database as it stood before still counts, as it does
+// in the member's own record and root's.
+TEST_F(ZachowaneBazy, RejestrInnegoCzlonkaNieProwadziDoJegoPliku) {
+    // getpwnam's answer lives until its next call: each is copied at once.
+    const passwd* wpis = getpwnam("nobody");
+    const std::optional<passwd> nikt = wpis ? std::optional<passwd>(*wpis) : std::nullopt;
+    wpis = getpwnam("daemon");
+    const std::optional<passwd> inny = wpis ? std::optional<passwd>(*wpis) : std::nullopt;
+    if (geteuid() != 0 || !nikt || !inny)
+        GTEST_SKIP() << "wymaga roota i użytkowników nobody i daemon";
+    testy::ZapiszPlik(Baza(), "stara");
+    Zastap(FKatalog.Sciezka(), "nowa");
+    const std::string rejestr = Baza() + kPrzyrostekRejestru;
+    const std::vector<std::string> zachowane = ZachowaneWersje(Baza());
+    ASSERT_EQ(zachowane.size(), 1u);
+    ASSERT_EQ(chmod(rejestr.c_str(), 0640), 0);
+    const struct {
+        const char* Opis;
+        uid_t Rejestr;    // who owns the record
+        uid_t Zachowana;  // who owns the kept file
+        const char* Wersji;
+    } przypadki[] = {
+        {"rejestr innego członka, jego plik", inny->pw_uid, inny->pw_uid, "0"},
+        {"rejestr innego członka, baza sprzed odtworzenia", inny->pw_uid, 0, "1"},
+        {"własny rejestr", nikt->pw_uid, nikt->pw_uid, "1"},
+        {"rejestr roota", 0, 0, "1"},
+    };
+    const std::string baza = Baza();
+    for (const auto& p : przypadki) {
+        // Readable by nobody in every case: only who owns what differs.
+        ASSERT_EQ(chown(rejestr.c_str(), p.Rejestr, nikt->pw_gid), 0);
+        ASSERT_EQ(chown(zachowane[0].c_str(), p.Zachowana, static_cast<gid_t>(-1)), 0);
+        EXPECT_EQ(testy::WykonajJako(nikt->pw_uid, nikt->pw_gid, {},
+                                     [&baza] { return std::to_string(ZachowaneWersje(baza).size()); }),
+                  p.Wersji)
+            << p.Opis;
+    }
 }
 
 // A run killed between keeping the version and the replace (the child ends

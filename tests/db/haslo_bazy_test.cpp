@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+
 #include "db/uzytkownik_bazy.h"
 #include "platform/bledy.h"
 #include "serwer_testowy.h"
@@ -88,6 +91,43 @@ TEST(HasloBazy, OdrzucaPlikCzytelnyDlaInnychIZlaPostac) {
     }
     TZmiennaSrodowiska zla(kZmiennaHaslaBazy, "haslo");
     EXPECT_THAT(Blad(katalog.Sciezka()), HasSubstr("Zmienna RAMVEL_HASLO_BAZY nie zawiera hasła"));
+}
+
+// What a member could put at the password file's name: a link to a
+// root-only file, a FIFO that would block the open, a file of their own.
+// Each is refused at once, the message says it was not read (never that a
+// write was refused), and nothing of the linked file reaches it.
+TEST(HasloBazy, PodlozonyPlikNieJestCzytany) {
+    TKatalogTymczasowy katalog;
+    TZmiennaSrodowiska zmienna(kZmiennaHaslaBazy, nullptr);
+    const std::string plik = katalog / "haslo_bazy";
+    ZapiszPlik(katalog / "tajny", "ABCDEF0123\n");
+    chmod((katalog / "tajny").c_str(), 0600);
+    const struct {
+        const char* Opis;
+        std::function<void()> Podloz;
+        const char* Fragment;
+    } przypadki[] = {
+        {"dowiązanie", [&] { symlink((katalog / "tajny").c_str(), plik.c_str()); }, ": jest dowiązaniem symbolicznym"},
+        {"FIFO", [&] { mkfifo(plik.c_str(), 0640); }, ": jest kolejką FIFO"},
+        {"plik innego użytkownika", [&] {
+             ZapiszPlik(plik, "ABCDEF0123\n");
+             chmod(plik.c_str(), 0600);
+             chown(plik.c_str(), 1, static_cast<gid_t>(-1));
+         }, ": należy do użytkownika "},
+    };
+    for (const auto& p : przypadki) {
+        if (geteuid() != 0 && std::string(p.Opis) == "plik innego użytkownika")
+            continue;  // only root gives a file away
+        unlink(plik.c_str());
+        p.Podloz();
+        const auto poczatek = std::chrono::steady_clock::now();
+        const std::string blad = Blad(katalog.Sciezka());
+        EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(2)) << p.Opis;
+        EXPECT_THAT(blad, HasSubstr("Program nie użył pliku " + plik + p.Fragment)) << p.Opis;
+        EXPECT_THAT(blad, Not(HasSubstr("nie zapisuje"))) << p.Opis;
+        EXPECT_THAT(blad, Not(HasSubstr("ABCDEF0123"))) << p.Opis;
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 
 #include "db/lokalizacja_bazy.h"
 #include "platform/bledy.h"
+#include "platform/pliki_zaufane.h"
+#include "platform/prawa_instalacji.h"
 #include "platform/srodowisko.h"
 #include "ui/skrypt/skrypt.h"
 #include "wspolne/testy.h"
@@ -155,7 +158,11 @@ TEST_F(LokalizacjaBazy, BladCzytaniaToKomunikatICichePrzerwanie) {
     // A directory where the file should be cannot be read as one.
     ASSERT_EQ(mkdir((FProgram / "baza.set").c_str(), 0755), 0);
     TSkrypt skrypt;
-    skrypt.Blad("Błąd czytania ustawień dostępu do bazy danych.\rNie można odczytać pliku " + (FProgram / "baza.set"));
+    const std::string bazaSet = FProgram / "baza.set";
+    skrypt.Blad("Błąd czytania ustawień dostępu do bazy danych.\rProgram nie użył pliku " + bazaSet +
+                ": jest katalogiem, a nie zwykłym plikiem, więc mógł go podłożyć lub podmienić użytkownik " +
+                NazwaUzytkownika(geteuid()) + ". Aby to naprawić, wykonaj jako root: rm -r -- " + bazaSet +
+                " (i utwórz plik ponownie jako " + NazwaUzytkownika(WlascicielInstalacji(FProgram.Sciezka())) + ")");
     TLokalizacjaBazyFile plik("");
     EXPECT_THROW(plik.Czytaj(), EPrzerwanie);
     EXPECT_THAT(skrypt.Bledy(), testing::IsEmpty());

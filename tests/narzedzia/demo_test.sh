@@ -55,7 +55,12 @@ rm -rf "$OBCY"
 
 # Shared by group firebird: every member reads the password, nobody else.
 [[ $(stat -c '%a %G' "$DEMO/haslo_bazy") == "640 firebird" ]] || blad "haslo_bazy nie ma praw 0640 grupy firebird"
-[[ $(stat -c '%a %G' "$DEMO") == "2775 firebird" ]] || blad "katalog programu nie ma praw 2775 grupy firebird"
+[[ $(stat -c '%a %G' "$DEMO") == "3775 firebird" ]] || blad "katalog programu nie ma praw 3775 grupy firebird"
+# The files members rewrite in place are the installation owner's, so that no
+# member can replace them with one of their own.
+for wspolny in ramvel.ini ramvel.log; do
+  [[ $(stat -c '%a %U %G' "$DEMO/$wspolny") == "660 root firebird" ]] || blad "$wspolny nie jest plikiem roota 0660 grupy firebird"
+done
 if grep -qF "$DEMO" "$DEMO/ramvel.ini"; then
   blad "ramvel.ini podaje ścieżkę katalogu pokazowego, więc jego kopia pisałaby do niego"
 fi

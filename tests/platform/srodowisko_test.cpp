@@ -165,6 +165,21 @@ TEST(Srodowisko, ZapamietanyKatalogNiePrzezPodrzuconeDowiazania) {
     EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(1));
 }
 
+// Root run with another user's HOME (sudo -E) keeps to its own home, where
+// that user can plant nothing; a HOME of root's own is taken as set.
+TEST(Srodowisko, RootNieUzywaCudzegoKataloguDomowego) {
+    const passwd* root = getpwuid(0);
+    if (geteuid() != 0 || !root)
+        GTEST_SKIP() << "wymaga roota";
+    const std::string domRoota = root->pw_dir;
+    testy::TKatalogTymczasowy dom;
+    TZmiennaNaCzas home("HOME", dom.Sciezka() + "/jeszcze/nie/ma");
+    ASSERT_EQ(chown(dom.Sciezka().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(KatalogDomowy(), domRoota);
+    ASSERT_EQ(chown(dom.Sciezka().c_str(), 0, 0), 0);
+    EXPECT_EQ(KatalogDomowy(), dom.Sciezka() + "/jeszcze/nie/ma");
+}
+
 class UstawieniaProgramuTest : public testing::Test {
 protected:
     UstawieniaProgramuTest()

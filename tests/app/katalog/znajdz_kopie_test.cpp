@@ -282,7 +282,8 @@ TEST_F(ZnajdzKopie, NieczytelnyBazaSetNazwanyWprost) {
     // A directory in its place cannot be read as a file.
     std::filesystem::remove(plik);
     std::filesystem::create_directory(plik);
-    EXPECT_THAT(PowodNieczytelnegoBazaSet(plik), testing::StartsWith("Nie można odczytać pliku " + plik + ": "));
+    EXPECT_THAT(PowodNieczytelnegoBazaSet(plik),
+                testing::StartsWith("Program nie użył pliku " + plik + ": jest katalogiem, a nie zwykłym plikiem"));
     EXPECT_EQ(PowodNieczytelnegoBazaSet(plik).find("Program współpracuje"), std::string::npos);
 }
 

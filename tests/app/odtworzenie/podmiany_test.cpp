@@ -191,17 +191,94 @@ TEST_F(Podmiany, KatalogSprawdzeniaPodmienionyNieProwadziPozaInstalacje) {
         const int wynik = UruchomWKonsoli(opcje, wejscie, wyjscie);
         ASSERT_FALSE(baza.empty());
         chroniony.SprawdzNietkniety();
-        // Swapped before the server's restore, the server is led where it
-        // may not write; swapped after the unpacking and left so, the same.
-        // Either way the verdict is not taken from the root-only directory.
-        if (std::string(moment) == "sprawdzenie:katalog-otwarty")
+        // Put back before the server's work, the check goes on as if
+        // nothing happened; swapped after the unpacking and left so, the
+        // server would work elsewhere, so the check ends as not done (3)
+        // rather than with a verdict on a good backup.
+        if (std::string(moment) == "sprawdzenie:katalog-otwarty") {
             EXPECT_EQ(wynik, 0) << wyjscie.str();
-        else
-            EXPECT_EQ(wynik, 1) << wyjscie.str();
+        } else {
+            EXPECT_EQ(wynik, 3) << wyjscie.str();
+            EXPECT_THAT(wyjscie.str(), testing::HasSubstr("Sprawdzenie kopii nie zostało dokończone: katalog roboczy"));
+            EXPECT_THAT(wyjscie.str(), testing::Not(testing::HasSubstr("Kopia jest niepoprawna")));
+        }
         Przywroc(baza);
         fs::remove_all(baza + ".odsuniety");
         fs::remove_all(fs::path(baza).parent_path());
     }
+}
+
+TOpcjeKonsoli OpcjeOdtworzenia() {
+    TOpcjeKonsoli opcje;
+    opcje.Zrodlo = "automatyczna";
+    opcje.Firma = "FIRMA";
+    opcje.Cel = "firmy";
+    opcje.Akceptuj = true;
+    return opcje;
+}
+
+int OdtworzWKonsoli(std::string& wyjscie) {
+    std::istringstream we("t\n");
+    std::ostringstream wy;
+    const int wynik = UruchomWKonsoli(OpcjeOdtworzenia(), we, wy);
+    wyjscie = wy.str();
+    return wynik;
+}
+
+// baza.set the group may write, rewritten by a member to name the database
+// directory of another installation, one the member cannot even enter:
+// root's restore refuses it before anything is unpacked, and that directory
+// stays as it was. With baza.set as installed, the same layout (3775, the
+// group's) restores.
+TEST_F(Podmiany, BazaSetNieProwadziDoCudzejInstalacji) {
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    BezZachowanychWersji();
+    ASSERT_EQ(chown(Program().Katalog().c_str(), 0, GrupaFirebird()), 0);
+    ASSERT_EQ(chmod(Program().Katalog().c_str(), 03775), 0);
+    const std::string bazaSet = Program() / "baza.set";
+    const std::string zainstalowany = CzytajPlik(bazaSet);
+    TChroniony chroniony;
+    // Shared with the group, as the product may share it: a member rewrites it.
+    ASSERT_EQ(chown(bazaSet.c_str(), 0, GrupaFirebird()), 0);
+    ASSERT_EQ(chmod(bazaSet.c_str(), 0664), 0);
+    ZapiszPlik(bazaSet, "[MAIN]\r\nREMOTE=0\r\nDATABASE_DIR=" + chroniony.Sciezka() +
+                            "\r\nDATABASE_FILE_EXT=.fdb\r\n");
+    std::string wyjscie;
+    EXPECT_NE(OdtworzWKonsoli(wyjscie), 0) << wyjscie;
+    EXPECT_THAT(wyjscie, testing::HasSubstr("Katalog baz danych " + chroniony.Sciezka() + " (DATABASE_DIR w pliku " +
+                                            bazaSet + ") nie należy do tej instalacji"));
+    EXPECT_THAT(wyjscie, testing::Not(testing::HasSubstr(kUdane)));
+    chroniony.SprawdzNietkniety();
+
+    ZapiszPlik(bazaSet, zainstalowany);
+    EXPECT_EQ(OdtworzWKonsoli(wyjscie), 0) << wyjscie;
+    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), testing::ElementsAre(kDaneFirmy));
+}
+
+// BAZA swapped for a link to a directory only root may enter, right after
+// the server's restore: the registration attaches by path, so it is refused
+// before it attaches, nothing is registered in either system database, and
+// the root-only directory stays as it was.
+TEST_F(Podmiany, RejestracjaNieIdzieZaPodmienionymKatalogiem) {
+    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+    BezZachowanychWersji();
+    TChroniony chroniony;
+    const std::string baza = FProgram->Baza();
+    TMomenty momenty([&](std::string_view moment) {
+        if (moment == "po-odtworzeniu")
+            Podmien(baza, chroniony.Sciezka());
+    });
+    std::string wyjscie;
+    const int wynik = OdtworzWKonsoli(wyjscie);
+    EXPECT_TRUE(momenty.Widziany("po-odtworzeniu"));
+    Przywroc(baza);
+    EXPECT_NE(wynik, 0) << wyjscie;
+    EXPECT_THAT(wyjscie, testing::HasSubstr("Katalog docelowy " + baza + " został podmieniony"));
+    EXPECT_THAT(wyjscie, testing::Not(testing::HasSubstr(kUdane)));
+    chroniony.SprawdzNietkniety();
+    EXPECT_FALSE(fs::exists(Baza("FIRMA.fdb")));
+    EXPECT_THAT(Wiersze(Baza("systemkv.fdb"), "select IDENTYFIKATOR from FIRMA where IDENTYFIKATOR = 'FIRMA'"),
+                testing::IsEmpty());
 }
 
 }  // namespace
