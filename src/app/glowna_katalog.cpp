@@ -8,6 +8,7 @@
 #include "app/szukaj_kopii.h"
 #include "app/zrodla_kopii.h"
 #include "db/lokalizacja_bazy.h"
+#include "files/sciezki.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
 #include "ui/komunikaty.h"
@@ -67,7 +68,7 @@ void TGlowna::ZnajdzKopie() {
     }
     std::vector<std::string> odrzucone;
     for (const std::string& katalog : zrodlo.Katalogi)
-        SzukajKopii(katalog, FListaFirm, &odrzucone);
+        SzukajKopii(katalog, FListaFirm, &odrzucone, zrodlo.Nosniki ? NazwaPliku(katalog) : std::string());
 
     if (FListaFirm.Pusta()) {
         KomunikatInfo("Nie znaleziono kopii żadnej firmy." + OpisOdrzuconych(odrzucone));

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/data_czas.h"
+#include "files/nazwy_windows.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/cp1250.h"
 #include "platform/plik_ini.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/plik_zwykly.h"
 
 namespace ramvel {
 namespace {
@@ -29,6 +31,16 @@ std::string CzytajPoczatekPliku(const std::string& sciezka) {
     std::string bajty;
     if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
         !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
+        return {};
+    return bajty;
+}
+
+// The same for a name of an open directory, which must be the regular file
+// itself.
+std::string CzytajPoczatekPliku(int katalog, const std::string& nazwa) {
+    TDeskryptor plik;
+    std::string bajty;
+    if (OtworzPlikZwykly(katalog, nazwa, plik) != 0 || !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
         return {};
     return bajty;
 }
@@ -79,12 +91,9 @@ std::optional<std::string> PlikOpisuKopii(const std::string& archiwum) {
     return ZnajdzPlikBezWielkosciLiter(ZmienRozszerzenie(archiwum, ".ini"));
 }
 
-bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
-    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
-    const auto plikOpisu = PlikOpisuKopii(archiwum);
-    if (!plikOpisu)
-        return false;
-    const TOpis opis(CzytajPoczatekPliku(*plikOpisu));
+namespace {
+
+void WypelnijRekord(const TOpis& opis, TRekKat& rekord) {
     rekord.IloscDysk = opis.Liczba("IloscDysk");
     rekord.NazwaSkr = opis.Tekst("NazwaSkr");
     rekord.PodKatalog = opis.Tekst("PodKatalog");
@@ -98,6 +107,26 @@ bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
     rekord.LicencjaNr = opis.Liczba("LicencjaNr");
     rekord.ArchiveExt = opis.Tekst("ArchiveExt", "kvp");
     rekord.DaneSystemowe = false;
+}
+
+}  // namespace
+
+bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
+    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
+    const auto plikOpisu = PlikOpisuKopii(archiwum);
+    if (!plikOpisu)
+        return false;
+    WypelnijRekord(TOpis(CzytajPoczatekPliku(*plikOpisu)), rekord);
+    return true;
+}
+
+bool CzytajOpisKopii(int katalog, const std::string& archiwum, TRekKat& rekord) {
+    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
+    const auto nazwaOpisu =
+        ZnajdzWpis(katalog, NazwaPliku(ZmienRozszerzenie(archiwum, ".ini")), TRodzajWpisu::PlikZwykly);
+    if (!nazwaOpisu)
+        return false;
+    WypelnijRekord(TOpis(CzytajPoczatekPliku(katalog, *nazwaOpisu)), rekord);
     return true;
 }
 

@@ -20,6 +20,10 @@ std::optional<std::string> PlikOpisuKopii(const std::string& archiwum);
 // integer or unreadable gives its default (0, '', "kvp" for ArchiveExt); a
 // file that cannot be read at all gives every default.
 bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord);
+// The same in the directory open as `katalog`, where `archiwum` (a path,
+// for NazwaPliku) lies: the description is looked up there by its name alone
+// and read only when it is a regular file itself, never through a link.
+bool CzytajOpisKopii(int katalog, const std::string& archiwum, TRekKat& rekord);
 
 // "YYYY-MM-DD H:MM" or "YYYY-MM-DD HH:MM": year, month and day from fixed
 // positions (separators unchecked), the minutes from the last two characters,
