@@ -83,7 +83,6 @@ struct TWolumen {
     TStanWolumenu Stan = TStanWolumenu::BrakNosnika;
     std::string Oczekiwany;  // the volume's path in the first place of this backup, for the message
     TDeskryptor Katalog;     // Jest: the directory holding it
-    std::string Sciezka;     // Jest: its path
     std::string Nazwa;       // Jest: its name there, in the letter case it has
 };
 
@@ -135,7 +134,6 @@ public:
                 if (auto nazwa = ZnajdzWpis(katalog.Fd(), nazwaWolumenu, TRodzajWpisu::PlikZwykly)) {
                     wynik.Stan = TStanWolumenu::Jest;
                     wynik.Katalog = std::move(katalog);
-                    wynik.Sciezka = sciezka;
                     wynik.Nazwa = std::move(*nazwa);
                     return wynik;
                 }

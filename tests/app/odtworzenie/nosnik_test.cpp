@@ -69,7 +69,7 @@ TEST_F(Odtworzenie, DISABLED_ZeStickaWKonsoli) {
     const std::string obrazy = Program() / "obrazy";
     fs::create_directory(obrazy);
     const std::string obraz = obrazy + "/kopia.img";
-    ASSERT_EQ(std::system(("mke2fs -q -t ext2 -d '" + zawartosc + "' '" + obraz + "' 4096").c_str()), 0);
+    ASSERT_EQ(std::system(("mke2fs -q -t ext2 -d '" + zawartosc + "' '" + obraz + "' 4096 >/dev/null").c_str()), 0);
     const auto obrazPrzed = Zawartosc(obrazy);
     const auto zawartoscPrzed = Zawartosc(zawartosc);
     bool zObrazu = false;
