@@ -1,7 +1,7 @@
-// A whole restore from a stick, in the terminal: a file-system image holding
-// a one-volume KVR backup with its description is mounted read-only where
-// the desktop mounts a member's stick, once the program has asked for it, and
-// no setting names a drive. The mount needs a namespace of its own, which
+// Whole restores from sticks, in the terminal: file-system images holding
+// KVR backups with their descriptions are mounted read-only where the
+// desktop mounts a member's sticks, as the program asks for them, and no
+// setting names a drive. The mount needs a namespace of its own, which
 // only a process that has started no thread yet can enter: the test runs its
 // own program again under `unshare -m`, and that run does the restore.
 #include <sys/mount.h>
@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "app/konsola/ramvel_konsola.h"
+#include "archive/pomoc/zapis_kvr.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
 #include "platform/plik_ini.h"
 #include "platform/srodowisko.h"
@@ -25,7 +27,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 const char* const kZmiennaPrzestrzeni = "RAMVEL_TEST_W_PRZESTRZENI_NOSNIKOW";
-const char* const kPunkt = "/media/jan/KOPIA";
 
 // Standard input typed by a user who does something (puts a stick in)
 // before each answer.
@@ -54,6 +55,52 @@ private:
     std::string FLinia;
 };
 
+// A stick: a directory of files made into an ext2 image (sticks are FAT,
+// but build machines often lack vfat), mounted read-only where the desktop
+// mounts a member's stick.
+class TStick {
+public:
+    TStick(const std::string& katalog, const std::map<std::string, std::string>& pliki) : FZawartosc(katalog + "/pliki") {
+        fs::create_directories(FZawartosc);
+        for (const auto& [nazwa, bajty] : pliki)
+            ZapiszPlik(FZawartosc + "/" + nazwa, bajty);
+        fs::create_directory(katalog + "/obraz");
+        FObraz = katalog + "/obraz/stick.img";
+        Utworzony = std::system(("mke2fs -q -t ext2 -d '" + FZawartosc + "' '" + FObraz + "' 4096 >/dev/null").c_str()) == 0;
+        FPrzed = Stan();
+    }
+    // Without loop devices (some containers) the same files come in by a
+    // read-only bind mount.
+    void Wloz(const std::string& punkt) {
+        fs::create_directories(punkt);
+        ZObrazu = std::system(("mount -o loop,ro '" + FObraz + "' '" + punkt + "' 2>/dev/null").c_str()) == 0;
+        if (!ZObrazu && std::system(("mount --bind -o ro '" + FZawartosc + "' '" + punkt + "'").c_str()) != 0)
+            throw std::runtime_error("nie zamontowano " + punkt);
+    }
+    static void Wyjmij(const std::string& punkt) {
+        if (umount2(punkt.c_str(), 0) != 0)
+            throw std::runtime_error("nie odmontowano " + punkt);
+        fs::remove(punkt);
+    }
+    // The image byte for byte and the files it was made from, as before.
+    bool Niezmieniony() const { return Stan() == FPrzed; }
+
+    bool Utworzony = false;
+    bool ZObrazu = false;
+
+private:
+    std::map<std::string, std::string> Stan() const {
+        auto stan = Zawartosc(FZawartosc);
+        stan["obraz"] = Zawartosc(KatalogNadrzednyObrazu())["stick.img"];
+        return stan;
+    }
+    std::string KatalogNadrzednyObrazu() const { return fs::path(FObraz).parent_path(); }
+
+    std::string FZawartosc;
+    std::string FObraz;
+    std::map<std::string, std::string> FPrzed;
+};
+
 // Run only by the test below, in its own mount namespace.
 TEST_F(Odtworzenie, DISABLED_ZeStickaWKonsoli) {
     if (!std::getenv(kZmiennaPrzestrzeni))
@@ -61,53 +108,110 @@ TEST_F(Odtworzenie, DISABLED_ZeStickaWKonsoli) {
     ASSERT_EQ(mount("tmpfs", "/media", "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755"), 0);
     Program();
     TPlikIni(PlikUstawien()).Zapisz("NAPEDY", "A", "");  // no drive named: A: is what is mounted
-    TOpisKopiiTestowej opis;
-    opis.ArchiveExt = "kvp";
-    const std::string zawartosc = Program() / "zawartosc";
-    ZapiszKopie(zawartosc, opis, KvrKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    fs::rename(zawartosc + "/FIRMA.kvp", zawartosc + "/FIRMA.KVP");
-    const std::string obrazy = Program() / "obrazy";
-    fs::create_directory(obrazy);
-    const std::string obraz = obrazy + "/kopia.img";
-    ASSERT_EQ(std::system(("mke2fs -q -t ext2 -d '" + zawartosc + "' '" + obraz + "' 4096 >/dev/null").c_str()), 0);
-    const auto obrazPrzed = Zawartosc(obrazy);
-    const auto zawartoscPrzed = Zawartosc(zawartosc);
-    bool zObrazu = false;
-    const auto wloz = [&] {
-        fs::create_directories(kPunkt);
-        // Without loop devices (some containers) the same files come in by
-        // a read-only bind mount.
-        zObrazu = std::system(("mount -o loop,ro '" + obraz + "' " + kPunkt + " 2>/dev/null").c_str()) == 0;
-        if (!zObrazu)
-            ASSERT_EQ(std::system(("mount --bind -o ro '" + zawartosc + "' " + kPunkt).c_str()), 0);
-    };
 
-    TOpcjeKonsoli opcje;
-    opcje.Zrodlo = "dyskietka";
-    opcje.Firma = "FIRMA";
-    opcje.Cel = "firmy";
-    opcje.Akceptuj = true;
-    // "Tak" to the diskette question once the stick is in; Enter to the
-    // prompt for the diskette, which takes its OK.
-    TWejscieUzytkownika uzytkownik({{{}, "t"}, {wloz, "t"}, {{}, ""}});
-    std::istream wejscie(&uzytkownik);
-    std::ostringstream wyjscie;
-    const int wynik = UruchomWKonsoli(opcje, wejscie, wyjscie);
-    const std::string tekst = wyjscie.str();
-    EXPECT_EQ(wynik, 0) << tekst;
-    const std::string pytanie = "Włóż dyskietkę. Czy kontynuować?";
-    const size_t pierwsze = tekst.find(pytanie);
-    ASSERT_NE(pierwsze, std::string::npos) << tekst;
-    EXPECT_NE(tekst.find(pytanie, pierwsze + 1), std::string::npos) << "asked again after Tak with nothing in";
-    EXPECT_THAT(tekst, HasSubstr("  Ilość dyskietek: 1 (nośnik \"KOPIA\")\n"));
-    EXPECT_THAT(tekst, HasSubstr("Proszę włożyć dyskietkę o nazwie \"Kopia FIRMA_2008_10"));
-    EXPECT_THAT(tekst, HasSubstr("Odtworzenie z kopii wykonano poprawnie."));
-    EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
-    EXPECT_EQ(umount2(kPunkt, 0), 0);
-    // Nothing on the medium changed: the image byte for byte.
-    EXPECT_EQ(Zawartosc(obrazy), obrazPrzed);
-    EXPECT_EQ(Zawartosc(zawartosc), zawartoscPrzed);
-    std::printf("nośnik: %s\n", zObrazu ? "obraz ext2" : "katalog");
+    // A one-volume backup of JEDEN; a three-volume one of TRZY, copied one
+    // volume to a stick, and also all on one stick; a stick of another backup.
+    TOpisKopiiTestowej jeden;
+    jeden.PodKatalog = "JEDEN";
+    jeden.ArchiveExt = "kvp";
+    TOpisKopiiTestowej trzy = jeden;
+    trzy.PodKatalog = "TRZY";
+    trzy.IloscDysk = 3;
+    TOpisKopiiTestowej inna = trzy;
+    inna.Id = 8;
+    const std::string archiwum = KvrKopii({{"TRZY.gbk", KopiaBazyFirmy()}});
+    const auto wolumeny = Potnij(archiwum, archiwum.size() / 3 + 1);
+    ASSERT_EQ(wolumeny.size(), 3u);
+    const std::string katalog = Program() / "sticki";
+    TStick stickJeden(katalog + "/jeden",
+                      {{"JEDEN.ini", OpisKopii(jeden)}, {"JEDEN.KVP", KvrKopii({{"JEDEN.gbk", KopiaBazyFirmy()}})}});
+    TStick stick1(katalog + "/1", {{"TRZY.ini", OpisKopii(trzy)}, {"TRZY.KVP", wolumeny[0]}});
+    TStick stick2(katalog + "/2", {{"TRZY.ini", OpisKopii(trzy)}, {"TRZY.S00", wolumeny[1]}});
+    TStick stick3(katalog + "/3", {{"TRZY.ini", OpisKopii(trzy)}, {"TRZY.S01", wolumeny[2]}});
+    TStick stickInny(katalog + "/inny", {{"TRZY.ini", OpisKopii(inna)}, {"TRZY.S00", wolumeny[1]}});
+    TStick wszystkie(katalog + "/wszystkie", {{"TRZY.ini", OpisKopii(trzy)},
+                                               {"TRZY.KVP", wolumeny[0]},
+                                               {"TRZY.S00", wolumeny[1]},
+                                               {"TRZY.S01", wolumeny[2]}});
+    for (const TStick* s : {&stickJeden, &stick1, &stick2, &stick3, &stickInny, &wszystkie})
+        ASSERT_TRUE(s->Utworzony);
+
+    const std::string wlozDyskietke = "Włóż dyskietkę. Czy kontynuować?";
+    const std::string prosze = "Proszę włożyć dyskietkę o nazwie \"Kopia ";
+    const std::string innaKopia = "Nieprawidłowa identyfikacja dyskietki. Włożona dyskietka pochodzi z innej kopii.";
+    using TOdpowiedzi = std::deque<std::pair<std::function<void()>, std::string>>;
+    struct {
+        const char* Opis;
+        std::string Firma;
+        std::function<void()> Przygotuj;
+        TOdpowiedzi Odpowiedzi;
+        std::vector<std::string> Pytania;  // in this order, in the output
+        std::vector<const char*> Punkty;   // unmounted at the end
+    } przypadki[] = {
+        {"jeden wolumen, stick włożony po pytaniu",
+         "JEDEN",
+         [] {},
+         // "Tak" with nothing in: asked again; then the stick, "Tak"; Enter
+         // takes the diskette prompt's OK.
+         {{{}, "t"}, {[&] { stickJeden.Wloz("/media/jan/KOPIA"); }, "t"}, {{}, ""}},
+         {wlozDyskietke, wlozDyskietke, "  Ilość dyskietek: 1 (nośnik \"KOPIA\")\n",
+          prosze + "JEDEN_2008_10"},
+         {"/media/jan/KOPIA"}},
+        {"trzy sticki po kolei, inny pomiędzy",
+         "TRZY",
+         [&] { stick1.Wloz("/media/jan/KOPIA1"); },
+         {{{}, ""},
+          {[&] {
+               TStick::Wyjmij("/media/jan/KOPIA1");
+               stickInny.Wloz("/media/jan/INNY");
+           },
+           ""},
+          {[&] {
+               TStick::Wyjmij("/media/jan/INNY");
+               stick2.Wloz("/media/jan/KOPIA2");
+           },
+           ""},
+          // The second stays in: the third is found beside it.
+          {[&] { stick3.Wloz("/media/jan/KOPIA3"); }, ""}},
+         {"  Ilość dyskietek: 3 (nośnik \"KOPIA1\")\n", prosze + "TRZY 2008_10 nr 1\"",
+          prosze + "TRZY 2008_10 nr 2\"", innaKopia, prosze + "TRZY 2008_10 nr 3\""},
+         {"/media/jan/KOPIA2", "/media/jan/KOPIA3"}},
+        {"trzy wolumeny na jednym sticku",
+         "TRZY",
+         [&] { wszystkie.Wloz("/media/jan/WSZYSTKIE"); },
+         {{{}, ""}, {{}, ""}, {{}, ""}, {{}, "t"}},  // the last: the overwrite warning of TRZY restored above
+         {prosze + "TRZY 2008_10 nr 1\"", prosze + "TRZY 2008_10 nr 2\"", prosze + "TRZY 2008_10 nr 3\"",
+          "Odtworzenie bazy TRZY z kopii spowoduje zastąpienie"},
+         {"/media/jan/WSZYSTKIE"}},
+    };
+    for (auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        p.Przygotuj();
+        TOpcjeKonsoli opcje;
+        opcje.Zrodlo = "dyskietka";
+        opcje.Firma = p.Firma;
+        opcje.Cel = "firmy";
+        opcje.Akceptuj = true;
+        TWejscieUzytkownika uzytkownik(std::move(p.Odpowiedzi));
+        std::istream wejscie(&uzytkownik);
+        std::ostringstream wyjscie;
+        const int wynik = UruchomWKonsoli(opcje, wejscie, wyjscie);
+        const std::string tekst = wyjscie.str();
+        EXPECT_EQ(wynik, 0) << tekst;
+        size_t od = 0;
+        for (const std::string& pytanie : p.Pytania) {
+            const size_t gdzie = tekst.find(pytanie, od);
+            EXPECT_NE(gdzie, std::string::npos) << pytanie << "\n" << tekst;
+            od = gdzie == std::string::npos ? od : gdzie + 1;
+        }
+        EXPECT_THAT(tekst, HasSubstr("Odtworzenie z kopii wykonano poprawnie."));
+        EXPECT_THAT(Wiersze(Baza(p.Firma + ".fdb"), "select TRESC from DANE"), ElementsAre(kDaneFirmy));
+        for (const char* punkt : p.Punkty)
+            TStick::Wyjmij(punkt);
+    }
+    for (const TStick* s : {&stickJeden, &stick1, &stick2, &stick3, &stickInny, &wszystkie})
+        EXPECT_TRUE(s->Niezmieniony());
+    std::printf("nośnik: %s\n", stickJeden.ZObrazu ? "obraz ext2" : "katalog");
 }
 
 TEST(OdtworzenieZeSticka, WKonsoliBezUstawien) {
