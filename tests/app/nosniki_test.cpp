@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -167,7 +168,7 @@ protected:
     // what is in before it starts; the diskettes prepared are compared
     // before and after.
     std::string Czytaj(const std::function<void(TSkrypt&)>& skrypt, const std::function<void()>& przygotuj = {},
-                       uid_t uid = 0, gid_t gid = 0) {
+                       uid_t uid = 0, gid_t gid = 0, const std::vector<gid_t>& grupy = {}) {
         return WlasnaPrzestrzen([&] {
             std::map<std::string, std::map<std::string, std::string>> przed;
             for (const auto& wpis : fs::directory_iterator(FKatalog.Sciezka()))
@@ -175,7 +176,7 @@ protected:
                     przed[wpis.path().filename()] = Stan(wpis.path());
             if (przygotuj)
                 przygotuj();
-            return testy::WykonajJako(uid, gid, {}, [&] {
+            return testy::WykonajJako(uid, gid, grupy, [&] {
                 alarm(kNajdluzejSekund);
                 TWynikZestawu wynik;
                 {
@@ -386,6 +387,10 @@ TEST_F(NosnikiWymienne, JakoRootIJakoUzytkownik) {
     const passwd* nikt = getpwnam("nobody");
     if (!nikt)
         GTEST_SKIP() << "brak użytkownika nobody";
+    // A member of the installation's group (firebird) where there is one.
+    std::vector<gid_t> grupaInstalacji;
+    if (const group* firebird = getgrnam("firebird"))
+        grupaInstalacji.push_back(firebird->gr_gid);
     FWybrana.IloscDysk = 1;
     const std::string d1 = Dyskietka("d1", 7, {{"FIRMA.KVP", "jeden"}});
     for (const auto& wpis : fs::recursive_directory_iterator(FKatalog.Sciezka()))
@@ -397,7 +402,7 @@ TEST_F(NosnikiWymienne, JakoRootIJakoUzytkownik) {
         fs::remove_all(Temp());
         const std::string wynik =
             Czytaj([&](TSkrypt& s) { s.Oczekuj("Pytanie", Zacheta(1), "&OK"); },
-                   [&] { Wloz(d1, "/media/nobody/KOPIA"); }, uid, uid == 0 ? 0 : nikt->pw_gid);
+                   [&] { Wloz(d1, "/media/nobody/KOPIA"); }, uid, uid == 0 ? 0 : nikt->pw_gid, grupaInstalacji);
         RAMVEL_WYMAGAJ_PRZESTRZENI(wynik);
         EXPECT_EQ(wynik, Oczekiwany(true, {"FIRMA.KVP=jeden"}));
     }
