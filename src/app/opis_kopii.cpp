@@ -1,8 +1,5 @@
 #include "app/opis_kopii.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -23,20 +20,9 @@ const char* const kSekcjaOpisu = "Kopia";
 // one, and is not read.
 constexpr size_t kNajwiekszyOpis = 64 * 1024;
 
-// Only a regular file: a FIFO or a device in a description's place (the
-// backup's medium is anyone's) must neither stall the listing nor feed it.
-std::string CzytajPoczatekPliku(const std::string& sciezka) {
-    const TDeskryptor plik(open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat stan{};
-    std::string bajty;
-    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
-        !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
-        return {};
-    return bajty;
-}
-
-// The same for a name of an open directory, which must be the regular file
-// itself.
+// Only the regular file itself: a link, a FIFO or a device in a
+// description's place (the medium is anyone's) must neither stall the
+// listing nor feed it.
 std::string CzytajPoczatekPliku(int katalog, const std::string& nazwa) {
     TDeskryptor plik;
     std::string bajty;
@@ -78,21 +64,6 @@ private:
     std::string FBajty;
 };
 
-}  // namespace
-
-std::string ZmienRozszerzenie(const std::string& sciezka, const std::string& rozszerzenie) {
-    const size_t kropka = sciezka.rfind('.');
-    if (kropka == std::string::npos || kropka < PoczatekNazwy(sciezka))
-        return sciezka + rozszerzenie;
-    return sciezka.substr(0, kropka) + rozszerzenie;
-}
-
-std::optional<std::string> PlikOpisuKopii(const std::string& archiwum) {
-    return ZnajdzPlikBezWielkosciLiter(ZmienRozszerzenie(archiwum, ".ini"));
-}
-
-namespace {
-
 void WypelnijRekord(const TOpis& opis, TRekKat& rekord) {
     rekord.IloscDysk = opis.Liczba("IloscDysk");
     rekord.NazwaSkr = opis.Tekst("NazwaSkr");
@@ -111,13 +82,25 @@ void WypelnijRekord(const TOpis& opis, TRekKat& rekord) {
 
 }  // namespace
 
+std::string ZmienRozszerzenie(const std::string& sciezka, const std::string& rozszerzenie) {
+    const size_t kropka = sciezka.rfind('.');
+    if (kropka == std::string::npos || kropka < PoczatekNazwy(sciezka))
+        return sciezka + rozszerzenie;
+    return sciezka.substr(0, kropka) + rozszerzenie;
+}
+
+std::optional<std::string> PlikOpisuKopii(const std::string& archiwum) {
+    return ZnajdzPlikBezWielkosciLiter(ZmienRozszerzenie(archiwum, ".ini"));
+}
+
 bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
-    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
-    const auto plikOpisu = PlikOpisuKopii(archiwum);
-    if (!plikOpisu)
+    const std::string katalog = KatalogNadrzedny(archiwum);
+    const TDeskryptor otwarty = OtworzKatalog(katalog.empty() ? "." : katalog);
+    if (!otwarty.Otwarty()) {
+        rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
         return false;
-    WypelnijRekord(TOpis(CzytajPoczatekPliku(*plikOpisu)), rekord);
-    return true;
+    }
+    return CzytajOpisKopii(otwarty.Fd(), archiwum, rekord);
 }
 
 bool CzytajOpisKopii(int katalog, const std::string& archiwum, TRekKat& rekord) {
