@@ -410,8 +410,8 @@ TEST_F(NosnikiWymienne, JakoRootIJakoUzytkownik) {
 
 // The catalogue's source "na dyskietce": with nothing mounted it asks, and
 // after "Tak" looks again; it then lists the backups of every medium in,
-// each named in the details, FAT's letter case ignored, a description
-// behind a link left out.
+// each named in the details, FAT's letter case ignored, a description or a
+// directory behind a link left out.
 TEST(ZrodloNaDyskietce, KazdyNosnikBezUstawien) {
     RAMVEL_WYMAGAJ_ROOTA();
     testy::TKatalogTymczasowy katalog;
@@ -425,6 +425,11 @@ TEST(ZrodloNaDyskietce, KazdyNosnikBezUstawien) {
     testy::ZapiszPlik(katalog / "stick/LINK.kvp", "x");
     testy::ZapiszPlik(katalog / "opis-poza-nosnikiem", Opis(1, 1, "LINK"));
     fs::create_symlink(katalog / "opis-poza-nosnikiem", katalog / "stick/LINK.ini");
+    // A directory of backups named as the catalogue's, but a link off the stick.
+    fs::create_directory(katalog / "poza");
+    testy::ZapiszPlik(katalog / "poza/OBCA.zip", "x");
+    testy::ZapiszPlik(katalog / "poza/OBCA.ini", Opis(5, 1, "OBCA"));
+    fs::create_directory_symlink(katalog / "poza", katalog / "stick/2008_11");
     testy::ZapiszPlik(katalog / "karta/TRZECIA.KVP", "x");
     testy::ZapiszPlik(katalog / "karta/TRZECIA.ini", Opis(3, 2, "TRZECIA"));
     const std::string wynik = WlasnaPrzestrzen([&] {
