@@ -22,6 +22,9 @@ PAKIETY=(
   man-db desktop-file-utils lintian
   # The demo's ZIP archives, and the tests that read them back.
   zip python3
+  # The tests' sticks: ext2 images (mke2fs -d) mounted in a namespace of
+  # their own (unshare, util-linux).
+  e2fsprogs util-linux
 )
 if [[ "${RAMVEL_FUZZ_ZALEZNOSCI:-0}" == 1 ]]; then
   # The sanitizer and fuzzer runtime of the distribution's own clang.

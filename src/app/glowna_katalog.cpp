@@ -69,7 +69,7 @@ void TGlowna::ZnajdzKopie() {
     }
     std::vector<std::string> odrzucone;
     for (const std::string& katalog : zrodlo.Katalogi)
-        SzukajKopii(katalog, FListaFirm, &odrzucone);
+        SzukajKopii(katalog, FListaFirm, &odrzucone, zrodlo.Nosniki ? NazwaPliku(katalog) : std::string());
 
     if (FListaFirm.Pusta()) {
         KomunikatInfo("Nie znaleziono kopii żadnej firmy." + OpisOdrzuconych(odrzucone));

@@ -1,17 +1,16 @@
 #include "app/opis_kopii.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "app/data_czas.h"
+#include "files/nazwy_windows.h"
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/cp1250.h"
 #include "platform/plik_ini.h"
 #include "platform/pliki_bez_dowiazan.h"
+#include "platform/plik_zwykly.h"
 
 namespace ramvel {
 namespace {
@@ -21,14 +20,13 @@ const char* const kSekcjaOpisu = "Kopia";
 // one, and is not read.
 constexpr size_t kNajwiekszyOpis = 64 * 1024;
 
-// Only a regular file: a FIFO or a device in a description's place (the
-// backup's medium is anyone's) must neither stall the listing nor feed it.
-std::string CzytajPoczatekPliku(const std::string& sciezka) {
-    const TDeskryptor plik(open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat stan{};
+// Only the regular file itself: a link, a FIFO or a device in a
+// description's place (the medium is anyone's) must neither stall the
+// listing nor feed it.
+std::string CzytajPoczatekPliku(int katalog, const std::string& nazwa) {
+    TDeskryptor plik;
     std::string bajty;
-    if (!plik.Otwarty() || fstat(plik.Fd(), &stan) != 0 || !S_ISREG(stan.st_mode) ||
-        !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
+    if (OtworzPlikZwykly(katalog, nazwa, plik) != 0 || !CzytajPoczatek(plik.Fd(), kNajwiekszyOpis, bajty))
         return {};
     return bajty;
 }
@@ -66,6 +64,22 @@ private:
     std::string FBajty;
 };
 
+void WypelnijRekord(const TOpis& opis, TRekKat& rekord) {
+    rekord.IloscDysk = opis.Liczba("IloscDysk");
+    rekord.NazwaSkr = opis.Tekst("NazwaSkr");
+    rekord.PodKatalog = opis.Tekst("PodKatalog");
+    rekord.Id = opis.Liczba("Id");
+    rekord.Czas = CzasKopii(opis.Tekst("Czas"));
+    rekord.ProgramName = opis.Tekst("ProgramName");
+    if (rekord.ProgramName == "MORVANTA_SQL")
+        rekord.ProgramName = "Morvanta PRO";
+    rekord.Wersja = opis.Tekst("Wersja");
+    rekord.LicencjaNazwa = opis.Tekst("LicencjaNazwa");
+    rekord.LicencjaNr = opis.Liczba("LicencjaNr");
+    rekord.ArchiveExt = opis.Tekst("ArchiveExt", "kvp");
+    rekord.DaneSystemowe = false;
+}
+
 }  // namespace
 
 std::string ZmienRozszerzenie(const std::string& sciezka, const std::string& rozszerzenie) {
@@ -80,24 +94,22 @@ std::optional<std::string> PlikOpisuKopii(const std::string& archiwum) {
 }
 
 bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord) {
-    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
-    const auto plikOpisu = PlikOpisuKopii(archiwum);
-    if (!plikOpisu)
+    const std::string katalog = KatalogNadrzedny(archiwum);
+    const TDeskryptor otwarty = OtworzKatalog(katalog.empty() ? "." : katalog);
+    if (!otwarty.Otwarty()) {
+        rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
         return false;
-    const TOpis opis(CzytajPoczatekPliku(*plikOpisu));
-    rekord.IloscDysk = opis.Liczba("IloscDysk");
-    rekord.NazwaSkr = opis.Tekst("NazwaSkr");
-    rekord.PodKatalog = opis.Tekst("PodKatalog");
-    rekord.Id = opis.Liczba("Id");
-    rekord.Czas = CzasKopii(opis.Tekst("Czas"));
-    rekord.ProgramName = opis.Tekst("ProgramName");
-    if (rekord.ProgramName == "MORVANTA_SQL")
-        rekord.ProgramName = "Morvanta PRO";
-    rekord.Wersja = opis.Tekst("Wersja");
-    rekord.LicencjaNazwa = opis.Tekst("LicencjaNazwa");
-    rekord.LicencjaNr = opis.Liczba("LicencjaNr");
-    rekord.ArchiveExt = opis.Tekst("ArchiveExt", "kvp");
-    rekord.DaneSystemowe = false;
+    }
+    return CzytajOpisKopii(otwarty.Fd(), archiwum, rekord);
+}
+
+bool CzytajOpisKopii(int katalog, const std::string& archiwum, TRekKat& rekord) {
+    rekord.NazwaPliku = ZmienRozszerzenie(archiwum, ".aaa");
+    const auto nazwaOpisu =
+        ZnajdzWpis(katalog, NazwaPliku(ZmienRozszerzenie(archiwum, ".ini")), TRodzajWpisu::PlikZwykly);
+    if (!nazwaOpisu)
+        return false;
+    WypelnijRekord(TOpis(CzytajPoczatekPliku(katalog, *nazwaOpisu)), rekord);
     return true;
 }
 

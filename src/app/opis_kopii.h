@@ -16,10 +16,15 @@ std::optional<std::string> PlikOpisuKopii(const std::string& archiwum);
 
 // Fills the record from the description of the archive: NazwaPliku always
 // (the archive path with ".aaa"), then the keys in the order of the record.
-// False when there is no description file. A value that is missing, not an
-// integer or unreadable gives its default (0, '', "kvp" for ArchiveExt); a
-// file that cannot be read at all gives every default.
+// False when there is no description file; only the regular file itself
+// counts, never a link to one (backups lie on media someone else controls).
+// A value that is missing, not an integer or unreadable gives its default
+// (0, '', "kvp" for ArchiveExt); a file that cannot be read at all gives every
+// default.
 bool CzytajOpisKopii(const std::string& archiwum, TRekKat& rekord);
+// The same in the directory open as `katalog`, where `archiwum` (a path,
+// for NazwaPliku) lies: the description is looked up there by its name alone.
+bool CzytajOpisKopii(int katalog, const std::string& archiwum, TRekKat& rekord);
 
 // "YYYY-MM-DD H:MM" or "YYYY-MM-DD HH:MM": year, month and day from fixed
 // positions (separators unchecked), the minutes from the last two characters,

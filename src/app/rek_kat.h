@@ -20,6 +20,9 @@ struct TRekKat {
     int32_t LicencjaNr = 0;
     bool DaneSystemowe = false; // set by the restore when the system data is restored too
     std::string ArchiveExt;     // "kvp" or "zip"
+    // The removable medium it was found on (its mount point's name, as the
+    // desktop shows it); '' for a backup found elsewhere.
+    std::string Nosnik;
 };
 
 }  // namespace ramvel

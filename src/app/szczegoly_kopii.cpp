@@ -7,7 +7,9 @@ TSzczegolyKopii SzczegolyKopii(const TRekKat& kopia, const QLocale& region) {
         kopia.PodKatalog,
         kopia.NazwaSkr,
         TekstDatyCzasu(kopia.Czas, region),
-        std::to_string(kopia.IloscDysk),
+        // The medium a backup of diskettes was found on goes with their
+        // count: with several sticks mounted, the user sees which one.
+        std::to_string(kopia.IloscDysk) + (kopia.Nosnik.empty() ? "" : " (nośnik \"" + kopia.Nosnik + "\")"),
         kopia.LicencjaNazwa + ", Nr = " + std::to_string(kopia.LicencjaNr),
         kopia.ProgramName + " " + kopia.Wersja,
     };

@@ -14,7 +14,7 @@ struct TSzczegolyKopii {
     std::string Ident;     // labIdent, "Identyfikator"
     std::string Opis;      // labOpis, "Opis firmy"
     std::string DataCzas;  // labDataCzas, "Data i czas"
-    std::string IlDysk;    // labIlDysk, "Ilość dyskietek"
+    std::string IlDysk;    // labIlDysk, "Ilość dyskietek", and the medium it lies on
     std::string DaneLic;   // L_DaneLic, "Dane licencji"
     std::string DaneProg;  // L_DaneProg, "Dane programu"
 

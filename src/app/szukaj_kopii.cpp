@@ -1,7 +1,8 @@
 #include "app/szukaj_kopii.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "app/klucz_firmy.h"
@@ -9,6 +10,7 @@
 #include "files/sciezki.h"
 #include "files/teksty.h"
 #include "platform/cp1250.h"
+#include "platform/pliki_bez_dowiazan.h"
 
 namespace ramvel {
 namespace {
@@ -17,18 +19,17 @@ enum class TRodzajWpisu { Plik, Katalog };
 
 // Names of the visible entries of one kind, in the order Windows' file
 // systems list them (by the name in capitals), so that "the first found" does
-// not depend on the order the directory happens to keep.
-std::vector<std::string> Wpisy(const std::string& katalog, TRodzajWpisu rodzaj) {
+// not depend on the order the directory happens to keep. A link is neither
+// kind: a medium is anyone's, and nothing on it is followed.
+std::vector<std::string> Wpisy(int katalog, TRodzajWpisu rodzaj) {
     std::vector<std::string> nazwy;
-    std::error_code blad;
-    for (std::filesystem::directory_iterator it(katalog, blad), koniec; !blad && it != koniec; it.increment(blad)) {
-        std::string nazwa = it->path().filename().string();
+    for (std::string& nazwa : NazwyWKataloguOtwartym(katalog)) {
         if (nazwa.empty() || nazwa.front() == '.')
             continue;
-        std::error_code bladWpisu;
-        const bool pasuje = rodzaj == TRodzajWpisu::Plik ? it->is_regular_file(bladWpisu)
-                                                        : it->is_directory(bladWpisu);
-        if (pasuje && !bladWpisu)
+        struct stat stan{};
+        if (StanNazwy(katalog, nazwa, stan) != 0)
+            continue;
+        if (rodzaj == TRodzajWpisu::Plik ? S_ISREG(stan.st_mode) : S_ISDIR(stan.st_mode))
             nazwy.push_back(std::move(nazwa));
     }
     std::stable_sort(nazwy.begin(), nazwy.end(), [](const std::string& a, const std::string& b) {
@@ -36,6 +37,27 @@ std::vector<std::string> Wpisy(const std::string& katalog, TRodzajWpisu rodzaj) 
         return wa != wb ? wa < wb : a < b;
     });
     return nazwy;
+}
+
+void SzukajWOtwartym(int katalog, const std::string& sciezka, TListaFirm& lista, std::vector<std::string>* odrzucone,
+                     const std::string& nosnik = "") {
+    for (const std::string& nazwa : Wpisy(katalog, TRodzajWpisu::Plik)) {
+        if (!JestArchiwum(nazwa))
+            continue;
+        const std::string archiwum = PolaczSciezke(sciezka, nazwa);
+        auto rekord = std::make_unique<TRekKat>();
+        if (!CzytajOpisKopii(katalog, archiwum, *rekord))
+            continue;
+        if (!rekord->ProgramName.empty() && !TekstyRowne(rekord->ProgramName, "Morvanta PRO"))
+            continue;
+        if (!KluczJestNazwaPliku(rekord->PodKatalog)) {
+            if (odrzucone)
+                odrzucone->push_back(PlikOpisuKopii(archiwum).value_or(nazwa));
+            continue;
+        }
+        rekord->Nosnik = nosnik;
+        lista.DodajKopie(std::move(rekord));
+    }
 }
 
 }  // namespace
@@ -59,29 +81,26 @@ bool PasujeDoWzorca(const std::string& nazwa, const std::string& wzor) {
     return wNazwie == nazwa.size() && weWzorze == wzor.size();
 }
 
-void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone) {
-    SzukajWKatalogu(katalog, lista, odrzucone);
-    for (const std::string& nazwa : Wpisy(katalog, TRodzajWpisu::Katalog))
-        if (PasujeDoWzorca(nazwa, "????_??"))
-            SzukajWKatalogu(PolaczSciezke(katalog, nazwa), lista, odrzucone);
+void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone,
+                 const std::string& nosnik) {
+    // The directory the source names; below it nothing is followed.
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    if (!otwarty.Otwarty())
+        return;
+    SzukajWOtwartym(otwarty.Fd(), katalog, lista, odrzucone, nosnik);
+    for (const std::string& nazwa : Wpisy(otwarty.Fd(), TRodzajWpisu::Katalog)) {
+        if (!PasujeDoWzorca(nazwa, "????_??"))
+            continue;
+        const TDeskryptor podkatalog = OtworzPoziom(otwarty.Fd(), nazwa, false);
+        if (podkatalog.Otwarty())
+            SzukajWOtwartym(podkatalog.Fd(), PolaczSciezke(katalog, nazwa), lista, odrzucone, nosnik);
+    }
 }
 
 void SzukajWKatalogu(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone) {
-    for (const std::string& nazwa : Wpisy(katalog, TRodzajWpisu::Plik)) {
-        if (!JestArchiwum(nazwa))
-            continue;
-        auto rekord = std::make_unique<TRekKat>();
-        if (!CzytajOpisKopii(PolaczSciezke(katalog, nazwa), *rekord))
-            continue;
-        if (!rekord->ProgramName.empty() && !TekstyRowne(rekord->ProgramName, "Morvanta PRO"))
-            continue;
-        if (!KluczJestNazwaPliku(rekord->PodKatalog)) {
-            if (odrzucone)
-                odrzucone->push_back(PlikOpisuKopii(PolaczSciezke(katalog, nazwa)).value_or(nazwa));
-            continue;
-        }
-        lista.DodajKopie(std::move(rekord));
-    }
+    const TDeskryptor otwarty = OtworzKatalog(katalog);
+    if (otwarty.Otwarty())
+        SzukajWOtwartym(otwarty.Fd(), katalog, lista, odrzucone);
 }
 
 std::string OpisOdrzuconych(const std::vector<std::string>& odrzucone) {

@@ -17,13 +17,16 @@ bool JestArchiwum(const std::string& nazwa);
 bool PasujeDoWzorca(const std::string& nazwa, const std::string& wzor);
 
 // The directory's own files, then each entry named like "????_??" (2008_10),
-// one level deep.
+// one level deep; an entry that is a link is not followed.
 // The descriptions of backups left out because their company key is no file
-// name go to `odrzucone` (when given), each as the description's path.
-void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone = nullptr);
+// name go to `odrzucone` (when given), each as the description's path. The
+// records found get `nosnik` as the medium they lie on.
+void SzukajKopii(const std::string& katalog, TListaFirm& lista, std::vector<std::string>* odrzucone = nullptr,
+                 const std::string& nosnik = "");
 
 // Every regular file of the directory (hidden names beginning with "." and
-// everything but regular files left out) that is an archive with a
+// everything but regular files, links included, left out; the description
+// too must be a regular file itself) that is an archive with a
 // description, was made by Morvanta PRO or by an unnamed product, and whose
 // company key is a file name (KluczJestNazwaPliku), goes to the list. A
 // missing directory gives nothing.

@@ -21,13 +21,15 @@ TKatalogiZrodla KatalogiZrodla(int pozycja, const std::string& katalogProgramu, 
     std::string katalog;
     switch (static_cast<TZrodloKopii>(pozycja)) {
         case TZrodloKopii::Dyskietka:
-            while (!SprawdzNaped('A'))
+            // Each answer Tak looks at the mount table again: a stick put in
+            // meanwhile is found.
+            while ((wynik.Katalogi = NosnikiNapedu('A')).empty())
                 if (!KomunikatPytanie("Włóż dyskietkę. Czy kontynuować?")) {
                     wynik.Stan = TStanZrodla::Rezygnacja;
                     return wynik;
                 }
-            katalog = SciezkaNaNapedzie("A:\\");
-            break;
+            wynik.Nosniki = true;
+            return wynik;
         case TZrodloKopii::Automatyczna:
             wynik.Katalogi = KatalogiKopiiAutomatycznych(katalogProgramu);
             return wynik;

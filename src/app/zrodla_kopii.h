@@ -17,6 +17,7 @@ enum class TStanZrodla {
 struct TKatalogiZrodla {
     TStanZrodla Stan = TStanZrodla::Gotowe;
     std::vector<std::string> Katalogi;
+    bool Nosniki = false;  // each directory is the root of a removable medium
 };
 
 // The twenty directories of the automatic backups: Kopia/Arch01 … Kopia/Arch20
@@ -24,7 +25,9 @@ struct TKatalogiZrodla {
 std::vector<std::string> KatalogiKopiiAutomatycznych(const std::string& katalogProgramu);
 
 // Diskette: asks "Włóż dyskietkę. Czy kontynuować?" for as long as drive A:
-// has no medium and the answer is Tak; then the A: directory. Automatic: the
+// has no medium and the answer is Tak; then every medium of A: mounted now
+// (the removable media, or the settings' directory), each searched as a
+// diskette's root. Automatic: the
 // twenty directories. Other location: the path given (a path written with a
 // drive letter goes to that drive's directory), or the message when it is
 // empty. A relative path counts from the current directory.

@@ -31,8 +31,15 @@ bool SprawdzNaped(char litera) {
     litera = WielkaLiteraNapedu(litera);
     if (litera < 'A' || litera > 'Z')
         throw EBlad("Błędny identyfikator napędu.");
-    const auto katalog = KatalogNapedu(litera);
-    return katalog && NosnikObecny(*katalog);
+    return !NosnikiNapedu(litera).empty();
+}
+
+std::vector<std::string> NosnikiNapedu(char litera) {
+    std::vector<std::string> obecne;
+    for (std::string& katalog : KatalogiNapedu(litera))
+        if (NosnikObecny(katalog))
+            obecne.push_back(std::move(katalog));
+    return obecne;
 }
 
 char LiteraDyskietki(const std::string& sciezka) {
@@ -41,12 +48,20 @@ char LiteraDyskietki(const std::string& sciezka) {
         if (litera == 'A' || litera == 'B')
             return litera;
     }
-    for (const char litera : {'A', 'B'}) {
-        const auto katalog = KatalogNapedu(litera);
-        if (katalog && LezyPod(sciezka, *katalog))
-            return litera;
-    }
+    for (const char litera : {'A', 'B'})
+        for (const std::string& katalog : KatalogiNapedu(litera))
+            if (LezyPod(sciezka, katalog))
+                return litera;
     return 0;
+}
+
+std::string KatalogNosnika(const std::string& sciezka) {
+    std::string najglebszy;
+    for (const char litera : {'A', 'B'})
+        for (const std::string& katalog : KatalogiNapedu(litera))
+            if (LezyPod(sciezka, katalog) && katalog.size() > najglebszy.size())
+                najglebszy = katalog;
+    return najglebszy;
 }
 
 bool JestDyskietka(const std::string& sciezka) { return LiteraDyskietki(sciezka) != 0; }

@@ -12,9 +12,9 @@ namespace {
 
 bool JestRodzaju(int katalog, const std::string& nazwa, TRodzajWpisu rodzaj) {
     struct stat s{};
-    if (fstatat(katalog, nazwa.c_str(), &s, 0) != 0)
+    if (fstatat(katalog, nazwa.c_str(), &s, rodzaj == TRodzajWpisu::PlikZwykly ? AT_SYMLINK_NOFOLLOW : 0) != 0)
         return false;
-    return rodzaj == TRodzajWpisu::Plik ? S_ISREG(s.st_mode) : S_ISDIR(s.st_mode);
+    return rodzaj == TRodzajWpisu::Katalog ? S_ISDIR(s.st_mode) : S_ISREG(s.st_mode);
 }
 
 // The one rule, over the names a directory lists and a test of each.

@@ -9,7 +9,9 @@
 
 namespace ramvel {
 
-enum class TRodzajWpisu { Plik, Katalog };
+// PlikZwykly: a regular file itself, never a link to one (names on a medium
+// someone else controls).
+enum class TRodzajWpisu { Plik, Katalog, PlikZwykly };
 
 // The name of the entry of `katalog` (a regular file or a link to one, or a
 // directory) whose name equals `nazwa` regardless of letter case, Polish

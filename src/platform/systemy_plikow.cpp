@@ -77,7 +77,8 @@ std::vector<std::string_view> Pola(std::string_view linia) {
 
 bool DoWyboru(const std::string& katalog) {
     const auto pod = [&](const char* gdzie) { return katalog.rfind(gdzie, 0) == 0; };
-    return katalog == "/" || katalog == "/home" || pod("/media/") || pod("/mnt/") || katalog == "/mnt";
+    return katalog == "/" || katalog == "/home" || pod("/media/") || pod("/run/media/") || pod("/mnt/") ||
+           katalog == "/mnt";
 }
 
 std::string PrawdziwaSciezka(const std::string& sciezka) {
@@ -137,9 +138,10 @@ std::vector<TSystemPlikow> SystemyPlikowDoWyboru(const std::vector<TSystemPlikow
     return wynik;
 }
 
-std::vector<TSystemPlikow> SystemyPlikowDoWyboru() {
-    return SystemyPlikowDoWyboru(CzytajTabliceMontowan(CzytajPlikSystemowy("/proc/self/mounts")),
-                                 EtykietyUrzadzen());
+std::vector<TSystemPlikow> ZamontowaneTeraz() {
+    return CzytajTabliceMontowan(CzytajPlikSystemowy("/proc/self/mounts"));
 }
+
+std::vector<TSystemPlikow> SystemyPlikowDoWyboru() { return SystemyPlikowDoWyboru(ZamontowaneTeraz(), EtykietyUrzadzen()); }
 
 }  // namespace ramvel

@@ -24,8 +24,12 @@ std::vector<TSystemPlikow> CzytajTabliceMontowan(std::string_view tresc);
 // of /dev/disk/by-label (whose names escape bytes as "\x20").
 std::map<std::string, std::string> EtykietyUrzadzen(const std::string& katalogEtykiet = "/dev/disk/by-label");
 
+// The mount table of this process now (/proc/self/mounts); empty when it
+// cannot be read.
+std::vector<TSystemPlikow> ZamontowaneTeraz();
+
 // Of the mounted file systems, those a user picks directories from: the root,
-// /home, and whatever is mounted under /media and /mnt. Each mount point once
+// /home, and whatever is mounted under /media, /run/media and /mnt. Each mount point once
 // (the last mount over it is what is seen there), in the table's order, with
 // labels where known.
 std::vector<TSystemPlikow> SystemyPlikowDoWyboru(const std::vector<TSystemPlikow>& zamontowane,

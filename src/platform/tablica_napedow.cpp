@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/plik_ini.h"
@@ -41,30 +42,80 @@ std::optional<struct statvfs> StatystykaSystemuPlikow(const std::string& sciezka
     return s;
 }
 
-}  // namespace
-
-std::optional<std::string> KatalogNapedu(char litera) {
-    if (litera >= 'a' && litera <= 'z')
-        litera = static_cast<char>(litera - 'a' + 'A');
-    if (litera < 'A' || litera > 'Z')
-        return std::nullopt;
+std::optional<std::string> KatalogZUstawien(char litera) {
     std::optional<std::string> zUstawien;
     try {
         zUstawien = UstawieniaProgramu().Czytaj("NAPEDY", std::string(1, litera));
     } catch (...) {
         // An unreadable settings file leaves the defaults in force.
     }
-    if (zUstawien && !zUstawien->empty()) {
-        std::string katalog = *zUstawien;
-        while (katalog.size() > 1 && katalog.back() == '/')
-            katalog.pop_back();
-        return katalog;
+    if (!zUstawien || zUstawien->empty())
+        return std::nullopt;
+    std::string katalog = *zUstawien;
+    while (katalog.size() > 1 && katalog.back() == '/')
+        katalog.pop_back();
+    return katalog;
+}
+
+// The components of an absolute path; empty ones (a doubled '/') left out.
+std::vector<std::string> Poziomy(const std::string& sciezka) {
+    std::vector<std::string> poziomy;
+    size_t od = 1;
+    while (od <= sciezka.size()) {
+        const size_t do_ = std::min(sciezka.find('/', od), sciezka.size());
+        if (do_ > od)
+            poziomy.push_back(sciezka.substr(od, do_ - od));
+        od = do_ + 1;
     }
-    if (litera == 'A')
-        return "/media/floppy0";
+    return poziomy;
+}
+
+bool JestNosnikiemWymiennym(const std::string& katalog) {
+    if (katalog.empty() || katalog.front() != '/')
+        return false;
+    const std::vector<std::string> p = Poziomy(katalog);
+    // /media/<label> as older automounters and pmount do, /media/<user>/<label>
+    // as udisks2 does on Debian, /run/media/<user>/<label> elsewhere.
+    const bool podMedia = (p.size() == 2 || p.size() == 3) && p[0] == "media";
+    const bool podRunMedia = p.size() == 4 && p[0] == "run" && p[1] == "media";
+    return podMedia || podRunMedia;
+}
+
+}  // namespace
+
+std::vector<std::string> NosnikiWymienne(const std::vector<TSystemPlikow>& zamontowane) {
+    std::vector<std::string> nosniki;
+    for (const TSystemPlikow& system : zamontowane)
+        if (JestNosnikiemWymiennym(system.Katalog) &&
+            std::find(nosniki.begin(), nosniki.end(), system.Katalog) == nosniki.end())
+            nosniki.push_back(system.Katalog);
+    return nosniki;
+}
+
+std::vector<std::string> KatalogiNapedu(char litera) {
+    if (litera >= 'a' && litera <= 'z')
+        litera = static_cast<char>(litera - 'a' + 'A');
+    if (litera < 'A' || litera > 'Z')
+        return {};
+    if (auto zUstawien = KatalogZUstawien(litera))
+        return {std::move(*zUstawien)};
     if (litera == 'B')
-        return "/media/floppy1";
-    return std::nullopt;
+        return {"/media/floppy1"};
+    if (litera != 'A')
+        return {};
+    const std::vector<std::string> b = KatalogiNapedu('B');
+    std::vector<std::string> nosniki;
+    for (std::string& katalog : NosnikiWymienne(ZamontowaneTeraz()))
+        if (std::find(b.begin(), b.end(), katalog) == b.end())
+            nosniki.push_back(std::move(katalog));
+    return nosniki;
+}
+
+std::optional<std::string> KatalogNapedu(char litera) {
+    std::vector<std::string> katalogi = KatalogiNapedu(litera);
+    if (katalogi.empty())
+        return std::nullopt;
+    return std::move(katalogi.front());
 }
 
 bool NosnikObecny(const std::string& katalog) {

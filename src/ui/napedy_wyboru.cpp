@@ -29,8 +29,8 @@ std::string TNaped::Napis() const {
 std::vector<TNaped> NapedyDoWyboru() {
     std::vector<TNaped> litery;
     for (char litera = 'A'; litera <= 'Z'; ++litera)
-        if (const auto katalog = KatalogNapedu(litera))
-            litery.push_back({litera, *katalog, {}, {}});
+        for (std::string& katalog : KatalogiNapedu(litera))
+            litery.push_back({litera, std::move(katalog), {}, {}});
     std::vector<TNaped> napedy;
     for (const TNaped& l : litery)
         if (l.Litera <= 'B')
@@ -41,8 +41,9 @@ std::vector<TNaped> NapedyDoWyboru() {
         if (litera != litery.end()) {
             litera->Typ = system.Typ;
             litera->Etykieta = system.Etykieta;
-            auto pokazana = std::find_if(napedy.begin(), napedy.end(),
-                                         [&](const TNaped& n) { return n.Litera == litera->Litera; });
+            auto pokazana = std::find_if(napedy.begin(), napedy.end(), [&](const TNaped& n) {
+                return n.Litera == litera->Litera && n.Katalog == litera->Katalog;
+            });
             if (pokazana != napedy.end())
                 *pokazana = *litera;
             continue;

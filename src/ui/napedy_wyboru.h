@@ -17,9 +17,10 @@ struct TNaped {
     std::string Napis() const;
 };
 
-// A: and B:, then the mounted file systems (the fixed drives of this
-// computer), then any further letter the settings map. A mounted file system
-// that is a letter's directory is shown once, as the letter with its label.
+// A: (each removable medium mounted now) and B:, then the mounted file
+// systems (the fixed drives of this computer), then any further letter the
+// settings map. A mounted file system that is a letter's directory is shown
+// once, as the letter with its label.
 std::vector<TNaped> NapedyDoWyboru();
 
 // A drive the picker may start on: it holds a medium, its size can be asked,

@@ -39,10 +39,15 @@ TEST(Wersja, BlokWPlikuIBezNiego) {
 TEST(Napedy, TablicaNapedowZUstawien) {
     testy::TKatalogTymczasowy katalog;
     UstawKatalogProgramu(katalog.Sciezka());
-    EXPECT_EQ(KatalogNapedu('A'), "/media/floppy0");
+    // Without a setting A: is whatever removable media this machine has
+    // mounted now (tests/app/nosniki_test.cpp mounts some).
+    EXPECT_EQ(KatalogiNapedu('A'), NosnikiWymienne(ZamontowaneTeraz()));
     EXPECT_EQ(KatalogNapedu('b'), "/media/floppy1");
     EXPECT_EQ(KatalogNapedu('C'), std::nullopt);
+    EXPECT_TRUE(KatalogiNapedu('1').empty());
     TPlikIni(PlikUstawien()).Zapisz("NAPEDY", "a", katalog / "dyskietka/");
+    // The setting wins: that directory alone, whatever is mounted.
+    EXPECT_EQ(KatalogiNapedu('a'), std::vector<std::string>{katalog / "dyskietka"});
     EXPECT_EQ(KatalogNapedu('A'), katalog / "dyskietka");
     EXPECT_FALSE(NosnikObecny(katalog / "dyskietka"));
     std::filesystem::create_directory(katalog / "dyskietka");
