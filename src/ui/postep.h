@@ -33,6 +33,10 @@ public:
     // The user confirmed the interruption. The operation is not stopped by it:
     // it goes on without its window unless it asks this itself.
     virtual bool Przerwano() const = 0;
+    // The window only tells what the program waits for (ui/okno_czekania.h):
+    // no interrupt by key or by the window manager's close, and it takes
+    // no keyboard focus. Before Pokaz; a front end without keys ignores it.
+    virtual void TylkoCzekanie() {}
 };
 
 // Builds the progress windows of one front end.

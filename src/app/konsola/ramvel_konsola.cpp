@@ -268,6 +268,15 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     // the exit status names; no word about closed input.
     if (ZakonczenieZadane()) {
         const char* sygnal = SygnalZakonczenia() == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM";
+        // Too late to stop anything: the work was done (a destination
+        // replaced, its log line written), and the run ends as done.
+        if (wynik == 0 && !konsola.WejscieZakonczone()) {
+            konsola.Komunikaty().Pokaz(std::string("Program otrzymał sygnał ") + sygnal +
+                                           ", gdy praca była już wykonana; niczego nie przerwano.",
+                                       {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Informacja);
+            ZakonczenieBezSkutku();
+            return 0;
+        }
         konsola.Komunikaty().Pokaz(std::string("Program zakończono sygnałem ") + sygnal +
                                        "; to, co przerwano, nie zostało wykonane.",
                                    {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
@@ -276,7 +285,8 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     // Whatever the flow made of the answers that ended its loops, a run that
     // needed an answer it could not read has not done what was asked.
     if (konsola.WejscieZakonczone()) {
-        konsola.Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+        if (!konsola.BrakOdpowiedziPokazany())
+            konsola.Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
         return 1;
     }
     return wynik;
