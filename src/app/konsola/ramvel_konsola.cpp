@@ -266,15 +266,18 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     }
     // Told to end, it read no more answers: the reason is the signal, which
     // the exit status names; no word about closed input.
+    // All that was asked is done (a destination replaced, its log line
+    // written): a signal from now on, or one that came too late to stop
+    // anything, leaves the run's own status.
+    const bool wykonano = wynik == 0 && !konsola.WejscieZakonczone();
+    if (wykonano)
+        ZakonczenieBezSkutku();
     if (ZakonczenieZadane()) {
         const char* sygnal = SygnalZakonczenia() == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM";
-        // Too late to stop anything: the work was done (a destination
-        // replaced, its log line written), and the run ends as done.
-        if (wynik == 0 && !konsola.WejscieZakonczone()) {
+        if (wykonano) {
             konsola.Komunikaty().Pokaz(std::string("Program otrzymał sygnał ") + sygnal +
                                            ", gdy praca była już wykonana; niczego nie przerwano.",
                                        {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Informacja);
-            ZakonczenieBezSkutku();
             return 0;
         }
         konsola.Komunikaty().Pokaz(std::string("Program zakończono sygnałem ") + sygnal +
