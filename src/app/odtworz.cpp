@@ -503,10 +503,7 @@ void TOdtwarzanie::OdtworzBaze(const std::string& plikKopii) {
     okno->Pokaz();
     FPokazanoOkno = true;
     // The window goes with `okno` on every way out.
-    struct TZamknijOkno {
-        IPostep& Okno;
-        ~TZamknijOkno() { Okno.Zamknij(); }
-    } zamknij{*okno};
+    const TZamknijPostep zamknij(*okno);
     IPostep* widoczne = okno.get();
     bool wTrakcie = false;
     // The server, as its own user, reads and writes Temp/Baza by name: a
@@ -695,10 +692,7 @@ void TOdtwarzanie::KopiujBazy() {
     std::unique_ptr<IPostep> okno = UtworzPostep(TekstKopiowania(pliki.front()));
     okno->Pokaz();
     FPokazanoOkno = true;
-    struct TZamknijOkno {
-        IPostep& Okno;
-        ~TZamknijOkno() { Okno.Zamknij(); }
-    } zamknij{*okno};
+    const TZamknijPostep zamknij(*okno);
     for (const std::string& plik : pliki) {
         okno->UstawTekst(TekstKopiowania(plik));
         ZatrzymajGdyPrzerwano(*okno);

@@ -39,6 +39,19 @@ public:
     virtual void TylkoCzekanie() {}
 };
 
+// Closes (hides) a shown progress window on every way out of the scope that
+// holds it; the window itself stays its owner's.
+class TZamknijPostep {
+public:
+    explicit TZamknijPostep(IPostep& okno) : FOkno(okno) {}
+    ~TZamknijPostep() { FOkno.Zamknij(); }
+    TZamknijPostep(const TZamknijPostep&) = delete;
+    TZamknijPostep& operator=(const TZamknijPostep&) = delete;
+
+private:
+    IPostep& FOkno;
+};
+
 // Builds the progress windows of one front end.
 class IPostepy {
 public:
