@@ -542,7 +542,7 @@ void TOdtwarzanie::ZatrzymajNaZadanie() {
     FRejestracjaWycofana = FRejestracja != nullptr;
     if (!FOknoZatrzymania)
         FOknoZatrzymania = std::make_unique<TOknoCzekania>(
-            "Przerywanie odtwarzania z kopii. Poczekaj, aż się zakończy; niczego więcej nie zmienia.");
+            "Przerywanie odtwarzania z kopii na żądanie użytkownika. Poczekaj, aż się zakończy.");
     throw EPrzerwanie();
 }
 

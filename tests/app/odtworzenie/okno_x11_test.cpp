@@ -594,6 +594,8 @@ TEST_F(OknoWSystemieOkien, EscapeZKlawiaturyZatrzymujeOdtwarzanieWKazdejFazie) {
         zegar.stop();
         zwolnij();
         QCoreApplication::processEvents();
+        std::printf("%s: od klawisza do końca pracy %lld ms\n", p.Opis,
+                    static_cast<long long>(odKlawisza.isValid() ? odKlawisza.elapsed() : -1));
 
         EXPECT_TRUE(aktywneOkno);
         EXPECT_EQ(komunikaty.Pytania, p.Pyta ? 1 : 0);

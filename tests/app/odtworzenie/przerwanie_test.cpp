@@ -19,7 +19,7 @@ using testing::HasSubstr;
 
 constexpr const char* kStaraBaza = "baza firmy sprzed odtwarzania";
 constexpr const char* kPrzerwano = "^Odtwarzanie przerwano na żądanie użytkownika.";
-constexpr const char* kOknoZatrzymania = "Postęp pokazany: Przerywanie odtwarzania z kopii.";
+constexpr const char* kOknoZatrzymania = "Postęp pokazany: Przerywanie odtwarzania z kopii";
 
 class Przerwanie : public Odtworzenie {
 protected:
