@@ -17,8 +17,9 @@ PAKIETY=(
   zlib1g-dev
   firebird-dev libfbclient2 "$SERWER" "firebird$WERSJA_SERWERA-utils"
   libgtest-dev libgmock-dev
-  # The window tests' screen; xwininfo (x11-utils) tells when a window is up.
-  xvfb xauth openbox x11-utils
+  # The window tests' screen; xwininfo (x11-utils) tells when a window is up,
+  # xdotool types keys into whatever window the window manager has focused.
+  xvfb xauth openbox x11-utils xdotool
   man-db desktop-file-utils lintian
   # The demo's ZIP archives, and the tests that read them back.
   zip python3

@@ -92,8 +92,10 @@ private:
     std::string PlikBazyFirmy(const std::string& nazwaPodstawowa) const;
     // CofniecieMozliwe for the chosen company.
     void UstawCofniecie();
-    // The take-back itself, under the lock the caller holds.
-    bool CofnijPodBlokada(const std::string& nazwaPodstawowa);
+    // The take-back itself, under the lock the caller holds, its log line
+    // written. Its success verdict comes back in `werdykt`, for the caller to
+    // show once the lock is released; a failure has been told.
+    bool CofnijPodBlokada(const std::string& nazwaPodstawowa, std::string& werdykt);
 
     void WczytajUstawienia();
     void ZapiszUstawienia();

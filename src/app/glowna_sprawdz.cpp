@@ -110,7 +110,7 @@ void TGlowna::btnCofnijOdtworzenieClick() {
     // changes the databases, so the lock comes first.
     if (!PrawaCofniecia(FKatalogBazy))
         return;
-    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
     if (!blokada)
         return;
     if (ZachowanaWersjaFirmy(klucz) != zachowana) {
@@ -130,8 +130,14 @@ void TGlowna::btnCofnijOdtworzenieClick() {
             Glowna.ZablokujPrzyciski(false);
         }
     } odblokuj{*this};
-    TKursorCzekania kursor;
-    CofnijPodBlokada(klucz);
+    auto kursor = std::make_unique<TKursorCzekania>();
+    std::string werdykt;
+    const bool cofnieto = CofnijPodBlokada(klucz, werdykt);
+    kursor.reset();
+    // A verdict left open stops nobody else's restore.
+    blokada.reset();
+    if (cofnieto)
+        KomunikatInfo(werdykt);
 }
 
 bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
@@ -143,13 +149,18 @@ bool TGlowna::CofnijOdtworzenie(const std::string& nazwaPodstawowa) {
     }
     if (!PrawaCofniecia(FKatalogBazy))
         return false;
-    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
+    std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(FKatalogBazy);
     if (!blokada)
         return false;
-    return CofnijPodBlokada(nazwaPodstawowa);
+    std::string werdykt;
+    const bool cofnieto = CofnijPodBlokada(nazwaPodstawowa, werdykt);
+    blokada.reset();
+    if (cofnieto)
+        KomunikatInfo(werdykt);
+    return cofnieto;
 }
 
-bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa) {
+bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa, std::string& werdykt) {
     const std::string plik = PlikBazyFirmy(nazwaPodstawowa);
     TWpisDziennika wpis;
     wpis.Czynnosc = "cofnięcie";
@@ -157,6 +168,7 @@ bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa) {
     wpis.Cel = FKatalogBazy;
     wpis.Zastapiono = plik;
     wpis.Wynik = "niepowodzenie";
+    // Written on every way out, before any verdict is shown.
     struct TZapis {
         TWpisDziennika& Wpis;
         ~TZapis() { ZapiszWDzienniku(Wpis); }
@@ -170,8 +182,7 @@ bool TGlowna::CofnijPodBlokada(const std::string& nazwaPodstawowa) {
     const std::vector<std::string> wersje = ZachowaneWersje(plik);
     if (!wersje.empty())
         wpis.Zachowano = wersje.front();
-    KomunikatInfo("Przywrócono wersję pliku " + NazwaPliku(plik) + " sprzed odtworzenia (" + NazwaPliku(przywrocona) +
-                  ").");
+    werdykt = "Przywrócono wersję pliku " + NazwaPliku(plik) + " sprzed odtworzenia (" + NazwaPliku(przywrocona) + ").";
     return true;
 }
 

@@ -48,6 +48,7 @@
 #include "platform/srodowisko.h"
 #include "platform/zakonczenie.h"
 #include "ui/komunikaty.h"
+#include "ui/okno_czekania.h"
 #include "ui/postep.h"
 #include "ui/pytanie.h"
 
@@ -183,10 +184,10 @@ bool TOdtwarzanie::Odtworz() {
     const std::string rozpakowanie = KatalogRozpakowania();
     if (!PrawaZapisuOdtwarzania(KatalogRoboczy(), rozpakowanie, KatalogDocelowy()))
         return false;
-    // Held until after the verdict, over the destination too, so that the
+    // Held until the work has ended, over the destination too, so that the
     // overwrite question holds until the copy; a refusal has been told and
     // changed nothing.
-    const std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(KatalogDocelowy());
+    std::unique_ptr<TBlokadaOdtwarzania> blokada = ZajmijOdtwarzanie(KatalogDocelowy());
     if (!blokada)
         return false;
     // A stopped server is no failed restore: told before anything changes.
@@ -203,9 +204,11 @@ bool TOdtwarzanie::Odtworz() {
     // before it, so that a restored database does not stay on disk twice
     // while the verdict waits, nor at all if the program is ended then; after
     // a failure they stay for the user to look at (the next restore empties
-    // them first).
+    // them first). Nothing of the run outlives its work: the record and the
+    // lock go before the verdict, so that a verdict left open stops nobody.
     struct TZamkniecie {
         TOdtwarzanie& O;
+        std::unique_ptr<TBlokadaOdtwarzania>& Blokada;
         std::unique_ptr<TKursorCzekania> Kursor;
         ~TZamkniecie() {
             // A registration not committed by now goes before the verdict says
@@ -219,16 +222,19 @@ bool TOdtwarzanie::Odtworz() {
             PunktKontrolny("po-dzienniku");
             if (O.FUdane && O.FRozpakowanie.Otwarty())
                 UsunZawartoscOtwartego(O.FRozpakowanie.Fd());
+            // The record first: a record without its lock's holder is a
+            // killed run to whoever takes the lock next.
+            O.FPrzebieg.reset();
+            Blokada.reset();
+            O.FOknoZatrzymania.reset();
             if (O.FUdane)
                 KomunikatInfo("Odtworzenie z kopii wykonano poprawnie." + O.OpisZachowanych());
             else
-                KomunikatBlad("Odtworzenie z kopii nie powiodło się." + O.OpisZmian());
+                KomunikatBlad("Odtworzenie z kopii nie powiodło się." +
+                              (O.FPrzerwanoNaZadanie ? O.OpisPrzerwania() : O.OpisZmian()));
             PunktKontrolny("po-werdykcie");
-            // The closed record outlives the verdict: a program ended while
-            // the verdict shows leaves the result for the next start to tell.
-            O.FPrzebieg.reset();
         }
-    } zamkniecie{*this, nullptr};
+    } zamkniecie{*this, blokada, nullptr};
 
     // The key names the files of everything below: checked before anything changes.
     const std::string odmowa = PowodOdrzuceniaKlucza(FWybrana.PodKatalog, FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog),
@@ -280,8 +286,11 @@ bool TOdtwarzanie::Odtworz() {
 
     zamkniecie.Kursor = std::make_unique<TKursorCzekania>(false, 0);
     try {
-        if (!RozpakujKopie(archiwum, TKatalogDocelowy(rozpakowanie, FRozpakowanie.Fd()), FWybrana.ArchiveExt))
+        if (!RozpakujKopie(archiwum, TKatalogDocelowy(rozpakowanie, FRozpakowanie.Fd()), FWybrana.ArchiveExt)) {
+            // The program told to end is no stop of the user's: it says so itself.
+            FPrzerwanoNaZadanie = FRozpakowaniePrzerwane && !ZakonczenieZadane();
             return false;
+        }
     } catch (const EBrakMiejsca& brak) {
         // Told before the verdict, as every other failure of the unpacking.
         KomunikatBlad(brak.what());
@@ -416,6 +425,9 @@ bool TOdtwarzanie::RozpakujZip(const std::string& archiwum, const TKatalogDocelo
     if (blad == Liczba(KodZip::BrakMiejsca))
         ZabrakloMiejscaNaRozpakowanie(katalog.Sciezka, potrzeba);
     FRozpakowaniePrzerwane = blad == static_cast<int32_t>(KodZip::Rezygnacja);
+    // A stop is told by whoever unpacks, once, with what it means there.
+    if (FRozpakowaniePrzerwane)
+        return false;
     const bool uszkodzone = UszkodzoneArchiwum(static_cast<KodZip>(blad));
     KomunikatBlad("Wypakowanie plików zakończone niepowodzeniem.^" + OpisBleduZip(blad) +
                   (uszkodzone ? "^Archiwum kopii jest uszkodzone lub niepełne." : ""));
@@ -464,6 +476,8 @@ void TOdtwarzanie::OdtworzBazy() {
         try {
             OdtworzBaze(plik);
         } catch (const std::exception& blad) {
+            if (FPrzerwanoNaZadanie)
+                throw;
             const std::string brakMiejsca = BrakMiejscaSerwera(blad, KatalogRozpakowania());
             const std::string powod = !brakMiejsca.empty() ? brakMiejsca : PowodNieudanegoOdtworzenia(blad, plik);
             KomunikatBlad(std::string("Podczas wywołania dearchiwizacji wystąpił błąd o treści: ") +
@@ -493,24 +507,65 @@ void TOdtwarzanie::OdtworzBaze(const std::string& plikKopii) {
     okno->Pokaz();
     FPokazanoOkno = true;
     // The window goes with `okno` on every way out.
-    struct TZamknijOkno {
-        IPostep& Okno;
-        ~TZamknijOkno() { Okno.Zamknij(); }
-    } zamknij{*okno};
+    const TZamknijPostep zamknij(*okno);
     IPostep* widoczne = okno.get();
     bool wTrakcie = false;
     // The server, as its own user, reads and writes Temp/Baza by name: a
     // swap of the name leads it only where it may write anyway, and what it
     // made is checked through the held directory before it is used.
-    OdtworzKopieBazy(KatalogRozpakowania(), plikKopii, PlikOdtworzonejBazy(plikKopii),
-                     [widoczne, &wTrakcie](TkvRestore&, const std::string& linia) {
-                         widoczne->UstawTekst(linia);
-                         // The database exists and the server writes its rows.
-                         if (!wTrakcie && linia.find("restoring data for") != std::string::npos) {
-                             wTrakcie = true;
-                             PunktKontrolny("w-trakcie-odtwarzania");
-                         }
-                     });
+    try {
+        OdtworzKopieBazy(
+            KatalogRozpakowania(), plikKopii, PlikOdtworzonejBazy(plikKopii),
+            [widoczne, &wTrakcie](TkvRestore&, const std::string& linia) {
+                widoczne->UstawTekst(linia);
+                // The database exists and the server writes its rows.
+                if (!wTrakcie && linia.find("restoring data for") != std::string::npos) {
+                    wTrakcie = true;
+                    PunktKontrolny("w-trakcie-odtwarzania");
+                }
+            },
+            [widoczne] { return widoczne->Przerwano(); });
+    } catch (const std::exception&) {
+        // The client stopped waiting; the server cannot be told to stop and
+        // finishes its job in Temp/Baza by itself, as after a signal.
+        FSerwerKonczySam = widoczne->Przerwano();
+        ZatrzymajGdyPrzerwano(*widoczne);
+        throw;
+    }
+    // A stop confirmed as the server ended is a stop all the same.
+    ZatrzymajGdyPrzerwano(*widoczne);
+}
+
+void TOdtwarzanie::ZatrzymajGdyPrzerwano(const IPostep& okno) {
+    if (okno.Przerwano())
+        ZatrzymajNaZadanie();
+}
+
+void TOdtwarzanie::ZatrzymajNaZadanie() {
+    FPrzerwanoNaZadanie = true;
+    FRejestracjaWycofana = FRejestracja != nullptr;
+    if (!FOknoZatrzymania)
+        FOknoZatrzymania = std::make_unique<TOknoCzekania>(
+            "Przerywanie odtwarzania z kopii na żądanie użytkownika. Poczekaj, aż się zakończy.");
+    throw EPrzerwanie();
+}
+
+std::string TOdtwarzanie::OpisPrzerwania() const {
+    std::string opis = "^Odtwarzanie przerwano na żądanie użytkownika.";
+    if (FZastapione.empty() && FNowe.empty())
+        opis += " Niczego nie zmieniono: katalog docelowy " + KatalogDocelowy() +
+                " jest taki jak przed odtwarzaniem, w bazie systemowej niczego nie zarejestrowano.";
+    else
+        // Each file goes into place by one rename: the ones copied are whole
+        // and from the backup, the others untouched.
+        opis += " Pliki skopiowane przed przerwaniem są w katalogu docelowym w całości w wersji z kopii; pozostałych "
+                "nie zmieniono" +
+                std::string(FRejestracjaWycofana ? ", a rejestracji firmy w bazie systemowej nie zatwierdzono" : "") +
+                "." + OpisZmian();
+    if (FSerwerKonczySam)
+        opis += "^Serwer bazy danych sam dokończy rozpoczętą dearchiwizację w katalogu roboczym " +
+                KatalogRozpakowania() + "; nie zmieni to niczego w katalogu docelowym.";
+    return opis;
 }
 
 void TOdtwarzanie::SprawdzBazeFirmy() const {
@@ -608,7 +663,7 @@ std::string TOdtwarzanie::ZapiszWDzienniku() const {
         if (!zachowana.empty())
             wpis.Zachowano += (wpis.Zachowano.empty() ? "" : ", ") + zachowana;
     }
-    wpis.Wynik = FUdane ? "poprawnie" : "niepowodzenie";
+    wpis.Wynik = FUdane ? "poprawnie" : FPrzerwanoNaZadanie ? "przerwano na żądanie użytkownika" : "niepowodzenie";
     // A failure that changed the destination says so, as its verdict does.
     if (!FUdane && (!FZastapione.empty() || !FNowe.empty())) {
         std::string zmienione;
@@ -630,15 +685,32 @@ void TOdtwarzanie::CelNiepodmieniony() const {
                     "firmy nie zarejestrowano.");
 }
 
+std::string TOdtwarzanie::TekstKopiowania(const std::string& plik) const {
+    return "Kopiowanie pliku " + plik + " do katalogu docelowego " + KatalogDocelowy();
+}
+
 void TOdtwarzanie::KopiujBazy() {
     // The levels of the destination missing at the start, made now below
     // the level held since then.
     const TDeskryptor cel = FCel.Otwarty() ? OtworzPoziomy(FCel.Fd(), FCelBrakujace, true) : TDeskryptor();
     if (!cel.Otwarty())
         throw EBlad("Nie można utworzyć katalogu: " + KatalogDocelowy());
-    KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog));
+    // A window of its own, so that the user's stop reaches this phase too:
+    // a file being copied is finished (one rename puts it in place whole),
+    // nothing after it is copied or registered.
+    std::vector<std::string> pliki{FGlowna.NazwaPlikuBazy(FWybrana.PodKatalog)};
     if (FWybrana.DaneSystemowe)
-        KopiujBaze(cel.Fd(), FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+        pliki.push_back(FGlowna.NazwaPlikuBazy(kBazaSystemowa));
+    std::unique_ptr<IPostep> okno = UtworzPostep(TekstKopiowania(pliki.front()));
+    okno->Pokaz();
+    FPokazanoOkno = true;
+    const TZamknijPostep zamknij(*okno);
+    for (const std::string& plik : pliki) {
+        okno->UstawTekst(TekstKopiowania(plik));
+        ZatrzymajGdyPrzerwano(*okno);
+        KopiujBaze(cel.Fd(), plik);
+    }
+    ZatrzymajGdyPrzerwano(*okno);
     if (FRejestracja) {
         FRejestracja->Zatwierdz();
         PunktKontrolny("po-zatwierdzeniu");

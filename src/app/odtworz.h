@@ -24,6 +24,7 @@ class TGlowna;
 class IPostep;
 class TPrzebiegOdtwarzania;
 class TRejestracjaFirmy;
+class TOknoCzekania;
 
 class TOdtwarzanie {
 public:
@@ -40,6 +41,10 @@ public:
     // Whether the last unpacking ended because the user stopped it (told
     // already in the extraction's own message).
     bool RozpakowaniePrzerwane() const { return FRozpakowaniePrzerwane; }
+    // Whether the user confirmed a stop (a progress window's "Tak", the
+    // engine's Anuluj, Escape in the ZIP extraction): from then on nothing
+    // more is registered, kept, copied or replaced.
+    bool PrzerwanoNaZadanie() const { return FPrzerwanoNaZadanie; }
 
     // Unpacks the archive (`archiwum` without its extension) into `katalog`,
     // through its descriptor when it is held open; false after the failure
@@ -73,6 +78,8 @@ private:
     // System data must be a system database before it may replace one.
     void SprawdzDaneSystemowe() const;
     void KopiujBaze(int katalogCelu, const std::string& plik);
+    // The copy window's text while `plik` goes into place.
+    std::string TekstKopiowania(const std::string& plik) const;
     // The verdict's lines naming where each replaced file was kept.
     std::string OpisZachowanych() const;
     // For a failure after the destination changed: the verdict's lines naming
@@ -81,6 +88,12 @@ private:
     std::string OpisZmian() const;
     // The run's line in the log; its result.
     std::string ZapiszWDzienniku() const;
+    // The stop the user confirmed in `okno`: a window says the restore is
+    // being stopped until the verdict, and the run ends with the silent abort.
+    void ZatrzymajGdyPrzerwano(const IPostep& okno);
+    [[noreturn]] void ZatrzymajNaZadanie();
+    // The verdict's lines after a stop the user confirmed: what changed.
+    std::string OpisPrzerwania() const;
 
     TGlowna& FGlowna;
     TRekKat& FWybrana;
@@ -92,6 +105,13 @@ private:
     bool FUdane = false;
     bool FPokazanoOkno = false;
     bool FRozpakowaniePrzerwane = false;
+    bool FPrzerwanoNaZadanie = false;
+    // A database restore the server goes on with after the user's stop.
+    bool FSerwerKonczySam = false;
+    // The company's registration was ready and is taken back by the stop.
+    bool FRejestracjaWycofana = false;
+    // "The restore is being stopped", from the stop to the verdict.
+    std::unique_ptr<TOknoCzekania> FOknoZatrzymania;
     // Each database file replaced, and its kept name ('' when none was kept).
     std::vector<std::pair<std::string, std::string>> FZastapione;
     // Each database file the copy created in the destination.

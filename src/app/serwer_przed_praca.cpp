@@ -1,6 +1,9 @@
 #include "app/serwer_przed_praca.h"
 
+#include <unistd.h>
+
 #include "db/lokalizacja_bazy.h"
+#include "db/serwer_lokalny.h"
 #include "db/test_polaczenia.h"
 #include "ui/komunikaty.h"
 
@@ -16,10 +19,20 @@ std::string CoSprawdzicWPolaczeniu() {
            "uruchomiony na tym komputerze, oraz plik baza.set w katalogu programu (" + ustawienia.Plik() + ").";
 }
 
+std::string KtoUruchomiSerwer() {
+    if (MozeUruchomicSerwer(geteuid()))
+        return {};
+    const std::string polecenie = PolecenieUruchomieniaSerwera();
+    if (polecenie.empty())
+        return {};
+    return "Uruchomić go może administrator tego komputera poleceniem:^" + polecenie + "^";
+}
+
 bool SerwerGotowyDoPracy(const std::string& skutek) {
     if (SerwerOdpowiada())
         return true;
-    KomunikatBlad(std::string(kSerwerNieOdpowiada) + " " + skutek + "^" + CoSprawdzicWPolaczeniu());
+    KomunikatBlad(std::string(kSerwerNieOdpowiada) + " " + skutek + "^" + KtoUruchomiSerwer() +
+                  CoSprawdzicWPolaczeniu());
     return false;
 }
 

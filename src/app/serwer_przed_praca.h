@@ -11,10 +11,15 @@ namespace ramvel {
 // the program directory).
 extern const char* const kSerwerNieOdpowiada;
 std::string CoSprawdzicWPolaczeniu();
+// For a user who may not start the server: the administrator's exact command,
+// as the lines that follow the first sentence ('' for anyone else).
+std::string KtoUruchomiSerwer();
 
 // Whether the server answers, after kPytanieOUruchomienie and a start when
-// the user agreed. When it does not: the message kSerwerNieOdpowiada with
-// `skutek` ("Nic nie zostało zmienione.") and what to check; false. Reading
+// the user may start it and agreed. When it does not: the message
+// kSerwerNieOdpowiada with `skutek` ("Nic nie zostało zmienione."), the
+// administrator's command for a user who may not start it, and what to
+// check; false. Reading
 // baza.set may end in EPrzerwanie after its own message.
 bool SerwerGotowyDoPracy(const std::string& skutek);
 

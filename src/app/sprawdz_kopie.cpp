@@ -98,10 +98,7 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
 
     std::unique_ptr<IPostep> okno = UtworzPostep("Sprawdzanie kopii bazy: " + nazwa);
     okno->Pokaz();
-    struct TZamknijOkno {
-        IPostep& Okno;
-        ~TZamknijOkno() { Okno.Zamknij(); }
-    } zamknij{*okno};
+    const TZamknijPostep zamknij(*okno);
     IPostep* widoczne = okno.get();
 
     const auto poczatek = std::chrono::steady_clock::now();

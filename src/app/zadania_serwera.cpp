@@ -57,10 +57,7 @@ bool CzekajNaZadaniaSerwera(const std::string& katalog, std::chrono::millisecond
     {
         std::unique_ptr<IPostep> okno = UtworzPostep(tekst(), 0, 0, true);
         okno->Pokaz();
-        struct TZamknijOkno {
-            IPostep& Okno;
-            ~TZamknijOkno() { Okno.Zamknij(); }
-        } zamknij{*okno};
+        const TZamknijPostep zamknij(*okno);
         while (!zajete.empty() && !okno->Przerwano() && std::chrono::steady_clock::now() - poczatek < limit) {
             Odczekaj(static_cast<uint32_t>(kOdstep.count()));
             zajete = PlikiZajete(katalog);

@@ -142,7 +142,7 @@ void TkvRestore::Wykonaj() {
         }
         serwis.Uruchom(ZadanieOdtworzenia(*this, ustawienia.RozszerzenieBazy));
         for (;;) {
-            const TLiniaSerwisu linia = NastepnaLiniaUslugi(serwis);
+            const TLiniaSerwisu linia = NastepnaLiniaUslugi(serwis, Porzuc);
             if (linia.Koniec)
                 break;
             koniec.Linia(linia.Tekst);
@@ -196,9 +196,10 @@ TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& p
 }
 
 void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
-                      TkvRestore::TZdarzenieLinii onLinia) {
+                      TkvRestore::TZdarzenieLinii onLinia, std::function<bool()> porzuc) {
     TkvRestore odtworzenie = OdtworzenieKopiiBazy(katalog, plikKopii, plikBazy);
     odtworzenie.OnLinia = std::move(onLinia);
+    odtworzenie.Porzuc = std::move(porzuc);
     odtworzenie.Wykonaj();
 }
 

@@ -25,6 +25,10 @@ public:
     std::string KatalogKopii;        // directory of the backup file(s)
     std::string KatalogBazy;         // directory of the database file(s); '' = DATABASE_DIR
     TZdarzenieLinii OnLinia;         // each line of the server's output
+    // The user's stop, asked with every line and at least once a second: when
+    // it holds, Wykonaj stops waiting with EPrzerwanie (nothing told). The
+    // server cannot be told to stop a restore; its job ends on its own.
+    std::function<bool()> Porzuc;
     int32_t RozmiarStrony = 8192;    // page size in bytes; 0 or less: the backup's own
     int32_t IloscPlikowKopii = 0;    // number of backup files
     int32_t IloscPlikowBazy = 1;     // number of database files
@@ -88,6 +92,6 @@ TkvRestore OdtworzenieKopiiBazy(const std::string& katalog, const std::string& p
 // `katalog`/`plikBazy`, replacing a file of that name, with the server's
 // lines passed to `onLinia`.
 void OdtworzKopieBazy(const std::string& katalog, const std::string& plikKopii, const std::string& plikBazy,
-                      TkvRestore::TZdarzenieLinii onLinia);
+                      TkvRestore::TZdarzenieLinii onLinia, std::function<bool()> porzuc = {});
 
 }  // namespace ramvel

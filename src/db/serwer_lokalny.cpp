@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -149,12 +150,16 @@ bool SystemdDziala() {
     return stat("/run/systemd/system", &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-// `systemctl start` and its exit status.
-bool UruchomPrzezSystemd(const std::string& katalog) {
+std::string JednostkaSystemd(const std::string& wersja) { return "firebird" + wersja + ".service"; }
+
+// `systemctl start` and its exit status; what it said on failure in `powod`.
+bool UruchomPrzezSystemd(const std::string& katalog, std::string& powod) {
     const auto wersja = WersjaKataloguDebiana(katalog);
-    if (!wersja)
+    if (!wersja) {
+        powod = "katalog serwera " + katalog + " nie jest katalogiem wersji serwera Debiana";
         return false;
-    std::vector<std::string> argumenty{"systemctl", "start", "firebird" + *wersja + ".service"};
+    }
+    std::vector<std::string> argumenty{"systemctl", "start", JednostkaSystemd(*wersja)};
     std::vector<char*> argv;
     for (auto& a : argumenty)
         argv.push_back(a.data());
@@ -173,16 +178,53 @@ bool UruchomPrzezSystemd(const std::string& katalog) {
     sigemptyset(&puste);
     posix_spawnattr_setsigmask(&atrybuty, &puste);
     posix_spawnattr_setflags(&atrybuty, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int wynik = posix_spawnp(&pid, "systemctl", nullptr, &atrybuty, argv.data(), envp.data());
-    posix_spawnattr_destroy(&atrybuty);
-    if (wynik != 0)
+    // What it says goes to a pipe, for the message when it fails.
+    int rura[2];
+    if (pipe2(rura, O_CLOEXEC) != 0) {
+        posix_spawnattr_destroy(&atrybuty);
+        powod = OpisOstatniegoBledu();
         return false;
+    }
+    TDeskryptor doCzytania(rura[0]), doPisania(rura[1]);
+    posix_spawn_file_actions_t pliki;
+    posix_spawn_file_actions_init(&pliki);
+    posix_spawn_file_actions_addopen(&pliki, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&pliki, doPisania.Fd(), 1);
+    posix_spawn_file_actions_adddup2(&pliki, doPisania.Fd(), 2);
+    pid_t pid = 0;
+    const int wynik = posix_spawnp(&pid, "systemctl", &pliki, &atrybuty, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&pliki);
+    posix_spawnattr_destroy(&atrybuty);
+    doPisania.Zamknij();
+    if (wynik != 0) {
+        powod = "nie można uruchomić programu systemctl: " + OpisBleduSystemu(wynik);
+        return false;
+    }
+    // A few lines at most; more is not read, but drained so that it never blocks.
+    constexpr size_t kNajwiecejOdpowiedzi = 4096;
+    std::string odpowiedz;
+    char bufor[1024];
+    for (;;) {
+        const ssize_t n = read(doCzytania.Fd(), bufor, sizeof bufor);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        odpowiedz.append(bufor, std::min(static_cast<size_t>(n), kNajwiecejOdpowiedzi - std::min(kNajwiecejOdpowiedzi, odpowiedz.size())));
+    }
     int stan = 0;
     while (waitpid(pid, &stan, 0) < 0)
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            powod = OpisOstatniegoBledu();
             return false;
-    return WIFEXITED(stan) && WEXITSTATUS(stan) == 0;
+        }
+    if (WIFEXITED(stan) && WEXITSTATUS(stan) == 0)
+        return true;
+    odpowiedz = Przytnij(odpowiedz, kSpacjeTabulatoryIKonceLinii);
+    powod = "polecenie \"systemctl start " + JednostkaSystemd(*wersja) + "\" zakończyło się " +
+            (WIFEXITED(stan) ? "kodem " + std::to_string(WEXITSTATUS(stan)) : std::string("sygnałem")) +
+            (odpowiedz.empty() ? "" : ": " + odpowiedz);
+    return false;
 }
 
 // Whole writes of the errno value, from a child after fork.
@@ -200,16 +242,24 @@ void ZglosBlad(int fd, int kod) {
     }
 }
 
+// The reason of the system call that failed last, for the start's message.
+bool Niepowodzenie(std::string& powod) {
+    powod = OpisOstatniegoBledu();
+    return false;
+}
+
 // The server program in a session of its own, as user firebird, detached from
 // us (a double fork leaves no child to reap), with FIREBIRD naming its root so
 // an installation other than Debian's reads its own firebird.conf. Everything
 // the child needs is prepared before the fork: after it only system calls.
-bool UruchomJakoFirebird(const std::string& katalog, const std::string& program) {
+bool UruchomJakoFirebird(const std::string& katalog, const std::string& program, std::string& powod) {
     struct passwd wpis{};
     struct passwd* znaleziony = nullptr;
     std::vector<char> bufor(16384);
-    if (getpwnam_r(kUzytkownikSerwera, &wpis, bufor.data(), bufor.size(), &znaleziony) != 0 || !znaleziony)
+    if (getpwnam_r(kUzytkownikSerwera, &wpis, bufor.data(), bufor.size(), &znaleziony) != 0 || !znaleziony) {
+        powod = std::string("w systemie nie ma użytkownika ") + kUzytkownikSerwera;
         return false;
+    }
     const uid_t uid = wpis.pw_uid;
     const gid_t gid = wpis.pw_gid;
     int ileGrup = 64;
@@ -217,7 +267,7 @@ bool UruchomJakoFirebird(const std::string& katalog, const std::string& program)
     if (getgrouplist(kUzytkownikSerwera, gid, grupy.data(), &ileGrup) < 0) {
         grupy.resize(static_cast<size_t>(ileGrup));
         if (getgrouplist(kUzytkownikSerwera, gid, grupy.data(), &ileGrup) < 0)
-            return false;
+            return Niepowodzenie(powod);
     }
     grupy.resize(static_cast<size_t>(ileGrup));
 
@@ -231,12 +281,12 @@ bool UruchomJakoFirebird(const std::string& katalog, const std::string& program)
 
     int rura[2];
     if (pipe2(rura, O_CLOEXEC) != 0)
-        return false;
+        return Niepowodzenie(powod);
     TDeskryptor doCzytania(rura[0]), doPisania(rura[1]);
 
     const pid_t posrednik = fork();
     if (posrednik < 0)
-        return false;
+        return Niepowodzenie(powod);
     if (posrednik == 0) {
         const pid_t serwer = fork();
         if (serwer < 0) {
@@ -269,14 +319,18 @@ bool UruchomJakoFirebird(const std::string& katalog, const std::string& program)
     int stan = 0;
     while (waitpid(posrednik, &stan, 0) < 0)
         if (errno != EINTR)
-            return false;
+            return Niepowodzenie(powod);
     // The write end closes at a successful exec: end of file means started.
     int kod = 0;
     ssize_t n;
     do {
         n = read(doCzytania.Fd(), &kod, sizeof kod);
     } while (n < 0 && errno == EINTR);
-    return n == 0 && WIFEXITED(stan) && WEXITSTATUS(stan) == 0;
+    if (n == 0 && WIFEXITED(stan) && WEXITSTATUS(stan) == 0)
+        return true;
+    powod = "nie można uruchomić programu " + program + " jako użytkownik " + kUzytkownikSerwera +
+            (n == static_cast<ssize_t>(sizeof kod) ? ": " + OpisBleduSystemu(kod) : std::string());
+    return false;
 }
 
 // The Windows program shows the hourglass and sets the default cursor back on
@@ -443,13 +497,30 @@ bool UruchomSerwer() {
     if (!KatalogSerwera(katalog))
         return false;
     bool uruchomiony = false;
+    std::string powod = "uruchomić serwer może tylko administrator (root)";
     if (SystemdDziala() && !KatalogZUstawien())
-        uruchomiony = UruchomPrzezSystemd(katalog);
+        uruchomiony = UruchomPrzezSystemd(katalog, powod);
     else if (geteuid() == 0)
-        uruchomiony = UruchomJakoFirebird(katalog, ProgramSerwera(katalog));
+        uruchomiony = UruchomJakoFirebird(katalog, ProgramSerwera(katalog), powod);
     if (!uruchomiony)
-        KomunikatBlad(kBladStartu);
+        KomunikatBlad(std::string(kBladStartu) + "^" + powod + ".");
     return uruchomiony;
+}
+
+bool MozeUruchomicSerwer(uid_t uzytkownik) { return uzytkownik == 0; }
+
+std::string PolecenieUruchomieniaSerwera(const std::string& katalog, bool systemd, bool katalogZUstawien) {
+    if (systemd && !katalogZUstawien)
+        if (const auto wersja = WersjaKataloguDebiana(katalog))
+            return "sudo systemctl start " + JednostkaSystemd(*wersja);
+    // What UruchomJakoFirebird does, as one line of the shell.
+    return std::string("sudo -u ") + kUzytkownikSerwera + " env FIREBIRD=" + katalog +
+           " LANG=C.UTF-8 LC_ALL=C.UTF-8 setsid -f " + ProgramSerwera(katalog);
+}
+
+std::string PolecenieUruchomieniaSerwera() {
+    const auto katalog = ZnajdzKatalogSerwera();
+    return katalog ? PolecenieUruchomieniaSerwera(*katalog, SystemdDziala(), KatalogZUstawien().has_value()) : "";
 }
 
 }  // namespace ramvel

@@ -1,6 +1,8 @@
 #pragma once
 // The Firebird server on this computer: whether it runs, where it is
 // installed, and starting it when the user asks for it.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,8 +32,22 @@ bool KatalogSerwera(std::string& katalog);
 // installation is Debian's own, otherwise (Ramvel running as root) the program
 // in the background as user "firebird". True when the start was handed over;
 // whether the server then comes up is for the caller's attach to find out.
-// Failure: "Nie udało się uruchomić serwera FireBird.".
+// Failure: "Nie udało się uruchomić serwera FireBird." followed by why (what
+// systemctl said, or why the program could not be run).
 bool UruchomSerwer();
+
+// Whether `uzytkownik` may start the server at all: only root may start a
+// system service or a program as user firebird, so anyone else is never
+// offered a start whose "Tak" cannot work.
+bool MozeUruchomicSerwer(uid_t uzytkownik);
+// The exact command an administrator runs to start the server of the
+// installation `katalog`: the systemd unit of Debian's server of that version
+// where systemd runs the system (and the settings name no installation of
+// their own), else the server program in the background as user firebird,
+// as UruchomSerwer does it.
+std::string PolecenieUruchomieniaSerwera(const std::string& katalog, bool systemd, bool katalogZUstawien);
+// The same for this computer's installation; '' when none is found.
+std::string PolecenieUruchomieniaSerwera();
 
 // The environment `srodowisko` (NAME=value, null-terminated) for a child
 // process: without RAMVEL_HASLO_BAZY and ISC_PASSWORD.

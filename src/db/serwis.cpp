@@ -167,7 +167,7 @@ TLiniaSerwisu CzytajLinieSerwisu(const std::string& odpowiedz) {
 const char* const kUslugaPrzerwanaSygnalem =
     "Program otrzymał polecenie zakończenia pracy (sygnał systemu), więc przerwał pracę serwera bazy danych.";
 
-TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis) {
+TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis, const std::function<bool()>& porzuc) {
     const std::string pytanie(1, static_cast<char>(isc_info_svc_line));
     std::string limit(1, static_cast<char>(isc_info_svc_timeout));
     DopiszLE(limit, 4, 2);
@@ -177,6 +177,8 @@ TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis) {
     for (;;) {
         if (ZakonczenieZadane())
             throw EBlad(kUslugaPrzerwanaSygnalem);
+        if (porzuc && porzuc())
+            throw EPrzerwanie();
         TLiniaSerwisu linia = CzytajLinieSerwisu(serwis.Zapytaj(pytanie, limit));
         if (linia.Niegotowa) {
             czesc += linia.Tekst;

@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ramvel {
@@ -92,7 +93,10 @@ extern const char* const kUslugaPrzerwanaSygnalem;
 // kUslugaPrzerwanaSygnalem and the caller's way out detaches. The server has
 // no way to stop a running restore: after the detach its gbak finishes on its
 // own, writing into a file the failure path has already removed.
-TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis);
+// `porzuc`, asked as often (at least once a second), is the user's stop: when
+// it holds, the wait ends with EPrzerwanie and the server's job likewise goes
+// on by itself; the caller tells the user.
+TLiniaSerwisu NastepnaLiniaUslugi(TPolaczenieSerwisu& serwis, const std::function<bool()>& porzuc = {});
 
 // A 16- or 32-bit little-endian number at `pozycja` of `bajty`, which must hold
 // it (EBlad otherwise).

@@ -1,5 +1,7 @@
 #include "db/test_polaczenia.h"
 
+#include <unistd.h>
+
 #include "db/kv_database.h"
 #include "db/lokalizacja_bazy.h"
 #include "db/serwer_lokalny.h"
@@ -9,6 +11,7 @@
 #include "platform/bledy.h"
 #include "platform/pauza.h"
 #include "ui/komunikaty.h"
+#include "ui/okno_czekania.h"
 
 namespace ramvel {
 
@@ -48,14 +51,21 @@ bool TTestDatabaseConnect::Testuj(bool pokazBlad) {
     }
 }
 
-bool ZaproponujUruchomienie(bool zdalna) {
+bool ZaproponujUruchomienie(bool zdalna, int czekajMs) {
     if (zdalna || SerwerUruchomiony())
         return true;
-    if (!KomunikatPytanie(kPytanieOUruchomienie))
+    // A question whose "Tak" cannot work is not asked: the caller says who
+    // can start the server.
+    if (!MozeUruchomicSerwer(geteuid()) || !KomunikatPytanie(kPytanieOUruchomienie))
         return false;
-    // Whatever the start said: what follows tells whether it came up.
-    UruchomSerwer();
+    // A start that failed has said why; there is nothing to wait for.
+    if (!UruchomSerwer())
+        return false;
+    const TOknoCzekania czekanie(kCzekanieNaSerwer);
     Odczekaj(2000);
+    // A server that starts through the service manager may take a while to listen.
+    for (int czekano = 2000; czekano < czekajMs && !SerwerUruchomiony(); czekano += 250)
+        Odczekaj(250);
     return true;
 }
 
@@ -67,16 +77,11 @@ bool SerwerOdpowiada(int limitMs) {
                        TekstyRowne(ustawienia.NazwaSerwera, NazwaKomputera());
     if (!tutaj || SerwerUruchomiony())
         return true;
-    if (!ZaproponujUruchomienie(false))
-        return false;
-    // A server that starts through the service manager may take a while to listen.
     TKursorCzekania kursor;
-    for (int czekano = 2000; czekano < limitMs; czekano += 250) {
-        if (SerwerUruchomiony())
-            return true;
-        Odczekaj(250);
-    }
-    return SerwerUruchomiony();
+    return ZaproponujUruchomienie(false, limitMs) && SerwerUruchomiony();
 }
+
+const char* const kCzekanieNaSerwer =
+    "Uruchamianie serwera bazy danych. Poczekaj, aż zacznie przyjmować połączenia.";
 
 }  // namespace ramvel

@@ -31,10 +31,12 @@ public:
 };
 
 // When baza.set names the local server and it does not answer: asks
-// kPytanieOUruchomienie and, on Tak, starts it. False when Nie was answered;
-// true otherwise, whatever the start did (the caller's attach or
-// SerwerOdpowiada tells whether it came up).
-bool ZaproponujUruchomienie(bool zdalna);
+// kPytanieOUruchomienie of a user who may start it (MozeUruchomicSerwer) and,
+// on Tak, starts it, then waits `czekajMs` at most (at least 2 s) in the
+// "please wait" window for it to listen. False when the user may not start
+// it, answered Nie, or the start failed (told); true otherwise (the caller's
+// attach or SerwerOdpowiada tells whether it came up).
+bool ZaproponujUruchomienie(bool zdalna, int czekajMs = 2000);
 
 // Before work that needs the server (a restore, a check): the server on this
 // computer (baza.set with REMOTE=0, or naming localhost or this computer)
@@ -44,5 +46,7 @@ bool ZaproponujUruchomienie(bool zdalna);
 bool SerwerOdpowiada(int limitMs = 15000);
 
 inline constexpr const char* kPytanieOUruchomienie = "Serwer bazy danych nie jest uruchomiony.^Czy uruchomić?";
+// The text of the window shown while a started server is awaited.
+extern const char* const kCzekanieNaSerwer;
 
 }  // namespace ramvel

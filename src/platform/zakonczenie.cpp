@@ -9,6 +9,7 @@ namespace ramvel {
 namespace {
 
 std::atomic<int> GSygnal{0};
+std::atomic<bool> GBezSkutku{false};
 
 const sigset_t& Zbior() {
     static const sigset_t zbior = [] {
@@ -48,9 +49,14 @@ int SygnalZakonczenia() { return GSygnal.load(); }
 
 int KodWyjscia(int zwykly) {
     const int sygnal = SygnalZakonczenia();
-    return sygnal ? 128 + sygnal : zwykly;
+    return sygnal && !GBezSkutku.load() ? 128 + sygnal : zwykly;
 }
 
-void ZapomnijZakonczenie() { GSygnal = 0; }
+void ZakonczenieBezSkutku() { GBezSkutku = true; }
+
+void ZapomnijZakonczenie() {
+    GSygnal = 0;
+    GBezSkutku = false;
+}
 
 }  // namespace ramvel

@@ -31,8 +31,11 @@ bool ZakonczenieZadane();
 // The signal of the first request, 0 when there was none.
 int SygnalZakonczenia();
 // 128 + the signal, as a shell reports a process a signal ended; `zwykly`
-// when none was asked for.
+// when none was asked for, or when it came too late to stop anything.
 int KodWyjscia(int zwykly);
+// The signal came when the work it would have stopped was already done: the
+// exit status is the run's own.
+void ZakonczenieBezSkutku();
 
 // For tests: forgets the request.
 void ZapomnijZakonczenie();

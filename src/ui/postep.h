@@ -33,6 +33,23 @@ public:
     // The user confirmed the interruption. The operation is not stopped by it:
     // it goes on without its window unless it asks this itself.
     virtual bool Przerwano() const = 0;
+    // The window only tells what the program waits for (ui/okno_czekania.h):
+    // no interrupt by key or by the window manager's close, and it takes
+    // no keyboard focus. Before Pokaz; a front end without keys ignores it.
+    virtual void TylkoCzekanie() {}
+};
+
+// Closes (hides) a shown progress window on every way out of the scope that
+// holds it; the window itself stays its owner's.
+class TZamknijPostep {
+public:
+    explicit TZamknijPostep(IPostep& okno) : FOkno(okno) {}
+    ~TZamknijPostep() { FOkno.Zamknij(); }
+    TZamknijPostep(const TZamknijPostep&) = delete;
+    TZamknijPostep& operator=(const TZamknijPostep&) = delete;
+
+private:
+    IPostep& FOkno;
 };
 
 // Builds the progress windows of one front end.

@@ -6,7 +6,11 @@
 // server is never stopped.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +143,36 @@ TEST_F(SerwerZatrzymanyPrzyPracy, OdtworzenieNieRozpoczete) {
         .Blad(Odmowa("Odtworzenie nie zostało rozpoczęte; nic nie zostało zmienione."));
     ObsluzZdarzenie([&] { g.btnOdtworzClick(); });
     EXPECT_FALSE(g.OstatnieOdtworzenieUdane());
+}
+
+// A member of the installation's group who is not root cannot start the
+// server: no question whose "Tak" cannot work, no wait, one message with the
+// first sentence and the command the administrator runs.
+TEST_F(SerwerZatrzymanyPrzyPracy, CzlonekGrupyDostajePolecenieAdministratora) {
+    const passwd* nikt = getpwnam("nobody");
+    ASSERT_NE(nikt, nullptr);
+    // The installation as the group shares it.
+    for (const std::string& sciezka : {FProgram->Katalog(), *FProgram / "ramvel.ini"}) {
+        ASSERT_EQ(chown(sciezka.c_str(), static_cast<uid_t>(-1), GrupaFirebird()), 0) << sciezka;
+        ASSERT_EQ(chmod(sciezka.c_str(), sciezka == FProgram->Katalog() ? 02770 : 0660), 0) << sciezka;
+    }
+    TOpcjeKonsoli jedna;
+    jedna.Sprawdz = true;
+    jedna.Firma = "FIRMA";
+    const auto poczatek = std::chrono::steady_clock::now();
+    const std::string wynik = WykonajJako(nikt->pw_uid, GrupaFirebird(), {GrupaFirebird()}, [&] {
+        const int kod = Uruchom(jedna, "t\n");
+        return std::to_string(kod) + "\n" + FWyjscie;
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - poczatek, std::chrono::seconds(5));
+    const std::string polecenie = PolecenieUruchomieniaSerwera();
+    ASSERT_THAT(polecenie, HasSubstr(Instalacja()->Katalog()));
+    EXPECT_EQ(wynik.substr(0, wynik.find('\n')), std::to_string(kKodNieSprawdzono)) << wynik;
+    EXPECT_THAT(wynik, HasSubstr(std::string("== Błąd ==\n") + kSerwerNieOdpowiada +
+                                 " Sprawdzenie kopii nie zostało wykonane.\nUruchomić go może administrator tego "
+                                 "komputera poleceniem:\n" + polecenie + "\n"));
+    EXPECT_THAT(wynik, Not(HasSubstr("Czy uruchomić?")));
+    EXPECT_FALSE(SerwerUruchomiony());
 }
 
 // The terminal: one message for the whole nightly run and its own status; a

@@ -121,6 +121,20 @@ public:
         return czas;
     }
 
+    // Whether the program has stopped itself (SIGSTOP at a test moment)
+    // within `limit`, reading its output meanwhile.
+    bool CzekajNaZatrzymanie(milliseconds limit) {
+        return CzekajNa(
+            [this](const std::string&) {
+                std::ifstream stan("/proc/" + std::to_string(FPid) + "/stat");
+                std::string pid, nazwa, litera;
+                stan >> pid >> nazwa >> litera;
+                return litera == "T";
+            },
+            limit);
+    }
+    void Wyslij(int sygnal) const { kill(FPid, sygnal); }
+
     int Stan() const { return FStan; }
     const std::string& Tekst() const { return FTekst; }
 
@@ -165,6 +179,36 @@ TEST(Sygnaly, KonsolaWTrakcieOdtwarzaniaNaSerwerze) {
         const std::vector<std::string> linie = program.LinieDziennika();
         ASSERT_EQ(linie.size(), 1u);
         EXPECT_THAT(linie[0], HasSubstr("wynik=niepowodzenie"));
+    }
+}
+
+// A signal that comes once the destination has been replaced stops nothing:
+// the restore ends as done, in the log and on the terminal, with status 0.
+TEST(Sygnaly, KonsolaPoZastapieniuKonczySieJakWykonana) {
+    CzekajNaSerwer(5000);
+    RAMVEL_WYMAGAJ_SERWERA();
+    for (const int sygnal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sygnal));
+        TProgramOdtwarzania program(DdlBazySystemowej());
+        ZapiszKopie(program.Arch(1) + "/2008_10", {},
+                    ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
+        TProgram ramvel({"--konsola", "--katalog=" + program.Katalog(), "--zrodlo=automatyczna", "--firma=FIRMA",
+                         "--cel=firmy", "--akceptuj"},
+                        {"RAMVEL_TEST_ZATRZYMAJ_W=po-zastapieniu"});
+        // Stopped right after the rename put the database in place.
+        ASSERT_TRUE(ramvel.CzekajNaZatrzymanie(milliseconds(60000))) << ramvel.Tekst();
+        ramvel.Wyslij(sygnal);
+        ramvel.Zakoncz(SIGCONT);
+        ASSERT_TRUE(WIFEXITED(ramvel.Stan())) << ramvel.Tekst();
+        EXPECT_EQ(WEXITSTATUS(ramvel.Stan()), 0) << ramvel.Tekst();
+        EXPECT_THAT(ramvel.Tekst(), HasSubstr("Odtworzenie z kopii wykonano poprawnie."));
+        EXPECT_THAT(ramvel.Tekst(), Not(HasSubstr("nie zostało wykonane")));
+        EXPECT_THAT(ramvel.Tekst(), Not(HasSubstr("nie powiodło się")));
+        EXPECT_EQ(Wiersze(program.Baza() + "/FIRMA.fdb", "select TRESC from DANE"),
+                  std::vector<std::string>{kDaneFirmy});
+        const std::vector<std::string> linie = program.LinieDziennika();
+        ASSERT_EQ(linie.size(), 1u);
+        EXPECT_THAT(linie[0], HasSubstr("wynik=poprawnie"));
     }
 }
 

@@ -135,6 +135,7 @@ TEST_F(Narzedzie, UszkodzoneArchiwumToKod1) {
     const std::string archiwum = Archiwum(TZapisKvr().Plik("A.TXT", "a").Plik("B.TXT", "b", zly).Bajty());
     const TWynik wynik = Uruchom({"rozpakuj", archiwum, Katalog / "cel"});
     EXPECT_EQ(wynik.Kod, 1);
+    EXPECT_THAT(wynik.Bledy, HasSubstr("Błąd odczytu zakończenia pliku. Archiwum \""));
     EXPECT_THAT(wynik.Bledy, HasSubstr("\" jest uszkodzone: błąd odczytu zakończenia pliku \"B.TXT\"."));
     EXPECT_THAT(wynik.Bledy, Not(HasSubstr("Wystąpił błąd")));
 }

@@ -495,9 +495,11 @@ TEST_F(Paker, UszkodzeniaKonczaPrzebiegPorazka) {
     const std::string dobre = TZapisKvr().Plik("A.TXT", "aaa").Bajty();
     const std::vector<TPrzypadek> przypadki = {
         {"znacznik", TZapisKvr().Plik("A.TXT", "aaa").Plik("B.TXT", "bbb", zlyZnacznik).Bajty(),
-         "Archiwum \"" + Kopie + "/KOPIA.KVP\" jest uszkodzone: błąd odczytu zakończenia pliku \"B.TXT\"."},
+         "Błąd odczytu zakończenia pliku. Archiwum \"" + Kopie +
+             "/KOPIA.KVP\" jest uszkodzone: błąd odczytu zakończenia pliku \"B.TXT\"."},
         {"rozmiar", TZapisKvr().Plik("A.TXT", "aaa").Plik("B.TXT", "bbb", zlyRozmiar).Bajty(),
-         "Archiwum \"" + Kopie + "/KOPIA.KVP\" jest uszkodzone: plik \"B.TXT\" ma po dekompresji 3 bajtów zamiast 7."},
+         "Rozmiar pliku po dekompresji jest różny od rozmiaru przed kompresją. Archiwum \"" + Kopie +
+             "/KOPIA.KVP\" jest uszkodzone: plik \"B.TXT\" ma po dekompresji 3 bajtów zamiast 7."},
         {"ucięte", TZapisKvr().Plik("A.TXT", "aaa").Plik("B.TXT", Dane(5000, 11)).Bajty().substr(0, 200),
          "Archiwum \"" + Kopie + "/KOPIA.KVP\" jest niekompletne: kończy się w pliku \"B.TXT\". Brak paczki \"" + Kopie +
              "/KOPIA.s00\" albo archiwum zostało ucięte."},

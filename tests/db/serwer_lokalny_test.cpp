@@ -139,7 +139,9 @@ TEST_F(SerwerLokalnyTest, ProgramKtoregoNieMoznaUruchomic) {
     std::filesystem::remove(instalacja.Katalog() + "/bin/firebird");
     testy::ZapiszPlik(instalacja.Katalog() + "/bin/firebird", "nie program\n");
     chmod((instalacja.Katalog() + "/bin/firebird").c_str(), 0644);
-    FSkrypt.Blad(kBladStartu);
+    // The message says why: the program the server's user could not run.
+    FSkrypt.Blad(std::string(kBladStartu) + "^nie można uruchomić programu " + instalacja.Katalog() +
+                 "/bin/firebird jako użytkownik firebird: " + OpisBleduSystemu(EACCES) + ".");
     EXPECT_FALSE(UruchomSerwer());
     EXPECT_EQ(Kursor().Biezacy(), TKursor::Normalny);
     EXPECT_FALSE(SerwerUruchomiony());

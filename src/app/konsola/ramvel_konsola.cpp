@@ -266,8 +266,20 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     }
     // Told to end, it read no more answers: the reason is the signal, which
     // the exit status names; no word about closed input.
+    // All that was asked is done (a destination replaced, its log line
+    // written): a signal from now on, or one that came too late to stop
+    // anything, leaves the run's own status.
+    const bool wykonano = wynik == 0 && !konsola.WejscieZakonczone();
+    if (wykonano)
+        ZakonczenieBezSkutku();
     if (ZakonczenieZadane()) {
         const char* sygnal = SygnalZakonczenia() == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM";
+        if (wykonano) {
+            konsola.Komunikaty().Pokaz(std::string("Program otrzymał sygnał ") + sygnal +
+                                           ", gdy praca była już wykonana; niczego nie przerwano.",
+                                       {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Informacja);
+            return 0;
+        }
         konsola.Komunikaty().Pokaz(std::string("Program zakończono sygnałem ") + sygnal +
                                        "; to, co przerwano, nie zostało wykonane.",
                                    {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
@@ -276,7 +288,8 @@ int UruchomWKonsoli(const TOpcjeKonsoli& opcje, std::istream& wejscie, std::ostr
     // Whatever the flow made of the answers that ended its loops, a run that
     // needed an answer it could not read has not done what was asked.
     if (konsola.WejscieZakonczone()) {
-        konsola.Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+        if (!konsola.BrakOdpowiedziPokazany())
+            konsola.Komunikaty().Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
         return 1;
     }
     return wynik;

@@ -64,14 +64,18 @@ TNaglowekKvr TCzytnikKvr::SprawdzNaglowek() {
     return TNaglowekKvr::Poprawny;
 }
 
+const char* const kBladZakonczeniaPliku = "Błąd odczytu zakończenia pliku.";
+const char* const kInnyRozmiarPoDekompresji = "Rozmiar pliku po dekompresji jest różny od rozmiaru przed kompresją.";
+
 EUszkodzoneArchiwum UszkodzonyKoniecWpisu(const std::string& archiwum, const std::string& nazwa) {
-    return EUszkodzoneArchiwum("Archiwum \"" + archiwum + "\" jest uszkodzone: błąd odczytu zakończenia pliku \"" +
-                               nazwa + "\".");
+    return EUszkodzoneArchiwum(std::string(kBladZakonczeniaPliku) + " Archiwum \"" + archiwum +
+                               "\" jest uszkodzone: błąd odczytu zakończenia pliku \"" + nazwa + "\".");
 }
 
 EUszkodzoneArchiwum UszkodzonyRozmiarWpisu(const std::string& archiwum, const std::string& nazwa, int64_t razem,
                                           int32_t rozmiar) {
-    return EUszkodzoneArchiwum("Archiwum \"" + archiwum + "\" jest uszkodzone: plik \"" + nazwa +
+    return EUszkodzoneArchiwum(std::string(kInnyRozmiarPoDekompresji) + " Archiwum \"" + archiwum +
+                               "\" jest uszkodzone: plik \"" + nazwa +
                                "\" ma po dekompresji " + std::to_string(razem) + " bajtów zamiast " +
                                std::to_string(rozmiar) + ".");
 }

@@ -23,6 +23,10 @@ public:
 // The damage found after an entry's blocks, in the same words wherever the
 // archive is read: an end marker that is not 0, and blocks that decode to
 // another total than the entry's size. `nazwa` is the entry's name in UTF-8.
+// Each message begins with the engine's own sentence for it (below), then
+// names the archive and the entry.
+extern const char* const kBladZakonczeniaPliku;
+extern const char* const kInnyRozmiarPoDekompresji;
 EUszkodzoneArchiwum UszkodzonyKoniecWpisu(const std::string& archiwum, const std::string& nazwa);
 EUszkodzoneArchiwum UszkodzonyRozmiarWpisu(const std::string& archiwum, const std::string& nazwa, int64_t razem,
                                           int32_t rozmiar);

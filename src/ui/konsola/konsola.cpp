@@ -98,6 +98,12 @@ bool TKonsola::CzytajLinie(std::string& linia) {
     FWejscieZakonczone = true;
     if (FPrzerywaj) {
         FWyjscie << "\n" << std::flush;
+        // The cause now, before the verdicts the way out shows; a signal
+        // names itself when the run ends.
+        if (!ZakonczenieZadane() && !FBrakOdpowiedziPokazany) {
+            FBrakOdpowiedziPokazany = true;
+            FKomunikaty->Pokaz(kBrakOdpowiedzi, {TKomPrzycisk::OK}, TKomPrzycisk::OK, TKomRodzaj::Blad);
+        }
         throw EBrakOdpowiedzi();
     }
     return false;

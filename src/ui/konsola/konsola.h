@@ -28,6 +28,8 @@ public:
     void PrzerywajBezWejscia(bool przerywaj) { FPrzerywaj = przerywaj; }
     // A question found the input ended: the run must end as unanswered.
     bool WejscieZakonczone() const { return FWejscieZakonczone; }
+    // kBrakOdpowiedzi was shown where the input ended (PrzerywajBezWejscia).
+    bool BrakOdpowiedziPokazany() const { return FBrakOdpowiedziPokazany; }
 
 private:
     class TKomunikatyKonsoli;
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<TKomunikatyKonsoli> FKomunikaty;
     bool FWejscieZakonczone = false;
     bool FPrzerywaj = false;
+    bool FBrakOdpowiedziPokazany = false;
 };
 
 // The input ended where a question needed an answer (PrzerywajBezWejscia):
@@ -59,7 +62,8 @@ std::string TekstBezZnacznikow(const std::string& tresc);
 std::string ZnakiWidoczne(const std::string& tekst);
 
 // The message shown once when a run ends because its input ended while a
-// question waited.
+// question waited: with PrzerywajBezWejscia right where it ended, before
+// anything the way out shows.
 extern const char* const kBrakOdpowiedzi;
 
 }  // namespace ramvel

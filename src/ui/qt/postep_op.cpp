@@ -58,6 +58,7 @@ public:
     void Pokaz() override { NaWatkuGui([&] { FOkno->Pokaz(); }); }
     void Zamknij() override { NaWatkuGui([&] { FOkno->Zamknij(); }); }
     bool Przerwano() const override { return FOkno->Przerwano(); }
+    void TylkoCzekanie() override { NaWatkuGui([&] { FOkno->TylkoCzekanie(); }); }
 
 private:
     std::unique_ptr<TfPostepOp, TUsunPostep> FOkno;
@@ -185,6 +186,15 @@ void TfPostepOp::Pokaz() {
             move(ekran->availableGeometry().center() - rect().center());
         show();
         raise();
+        // The user's Escape must reach the window of the work now running,
+        // not the main window, which takes no keys while it works. A window
+        // that only says what is awaited leaves the focus where it is.
+        if (!FTylkoCzekanie) {
+            QWidget* aktywne = QApplication::activeWindow();
+            if (aktywne != this)
+                FMialFokus = aktywne;
+            activateWindow();
+        }
         // Unlike the system this was drawn for, an X11 window is mapped and
         // exposed through the event queue; for an operation on the GUI thread
         // itself nothing would show until it ends without one pass over it.
@@ -196,7 +206,17 @@ void TfPostepOp::Pokaz() {
 
 void TfPostepOp::Zamknij() {
     hide();
+    OddajFokus();
     ZamknijKomunikatyOkna(this);
+}
+
+void TfPostepOp::OddajFokus() {
+    // Only a focus this window still holds: another window the user or the
+    // work has brought up since keeps it.
+    const QWidget* aktywne = QApplication::activeWindow();
+    if (FMialFokus && FMialFokus->isVisible() && (aktywne == nullptr || aktywne == this))
+        FMialFokus->activateWindow();
+    FMialFokus.clear();
 }
 
 void TfPostepOp::Usun() {
@@ -209,6 +229,8 @@ void TfPostepOp::Usun() {
 }
 
 void TfPostepOp::keyPressEvent(QKeyEvent* zdarzenie) {
+    if (zdarzenie->key() == Qt::Key_Escape && FTylkoCzekanie)
+        return;
     if (zdarzenie->key() == Qt::Key_Escape) {
         // A job that watches Escape itself (the ZIP extraction) stops on this
         // very press: that stop is the answer, and a question would be left
@@ -225,7 +247,8 @@ void TfPostepOp::closeEvent(QCloseEvent* zdarzenie) {
     // request: take that for Escape rather than losing the window unasked.
     if (zdarzenie->spontaneous()) {
         zdarzenie->ignore();
-        Przerwij();
+        if (!FTylkoCzekanie)
+            Przerwij();
         return;
     }
     QWidget::closeEvent(zdarzenie);
@@ -253,6 +276,7 @@ void TfPostepOp::Przerwij() {
     if (przerwac) {
         FPrzerwano = true;
         hide();
+        OddajFokus();
     }
 }
 

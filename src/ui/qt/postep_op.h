@@ -3,6 +3,7 @@
 // on screen while the operation runs inside the handler that started it. The
 // logic gets it through PostepyQt as a proxy that does every call on the GUI
 // thread (ui/qt/watek_gui.h).
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 
@@ -43,6 +44,7 @@ public:
     // as if answered "Nie": the work it asked about has ended.
     void Zamknij() override;
     bool Przerwano() const override { return FPrzerwano; }
+    void TylkoCzekanie() override { FTylkoCzekanie = true; }
 
     // The window's end when its work lets it go: at once, or, while its
     // question's own event loop runs inside it, once that loop has given
@@ -73,7 +75,12 @@ private:
     // A bar holds an int: larger counts are scaled down to fit.
     int NaPasek(int64_t wartosc) const;
 
+    // Hidden, it gives the keyboard focus back to the window it took it from.
+    void OddajFokus();
+
     bool FPrzerywalny = false;
+    bool FTylkoCzekanie = false;
+    QPointer<QWidget> FMialFokus;  // the window active before this one took the focus
     std::atomic<bool> FPrzerwano = false;  // set on the GUI thread, read by the operation
     bool FAnimacja = false;
     bool FPytaOPrzerwanie = false;

@@ -163,6 +163,12 @@ TEST_F(OdtworzenieWKonsoli, ZamknieteWejscieKonczyKazdaPetle) {
         EXPECT_NE(pierwsze, std::string::npos) << FWyjscie;
         EXPECT_EQ(FWyjscie.find(p.Pytanie, pierwsze + 1), std::string::npos) << FWyjscie;
         EXPECT_THAT(FWyjscie, HasSubstr(std::string("== Błąd ==\n") + kBrakOdpowiedzi));
+        // The cause first, where the input ended, then the verdict; once.
+        const size_t przyczyna = FWyjscie.find(kBrakOdpowiedzi);
+        EXPECT_EQ(FWyjscie.find(kBrakOdpowiedzi, przyczyna + 1), std::string::npos) << FWyjscie;
+        if (const size_t werdykt = FWyjscie.find(kNieudane); werdykt != std::string::npos) {
+            EXPECT_LT(przyczyna, werdykt) << FWyjscie;
+        }
         EXPECT_THAT(FWyjscie, Not(HasSubstr("wykonano poprawnie")));
         EXPECT_EQ(bezSystemowej(Zawartosc(FProgram->Baza())), baza);
     }

@@ -131,7 +131,7 @@ const TNiepowodzenie kNiepowodzenia[] = {
      },
      [](Niepowodzenia& t) {
          t.FSkrypt
-             .Blad("Archiwum \"" + t.Program().Arch(1) +
+             .Blad("Błąd odczytu zakończenia pliku. Archiwum \"" + t.Program().Arch(1) +
                    "/FIRMA.kvp\" jest uszkodzone: błąd odczytu zakończenia pliku \"FIRMA.gbk\".")
              .Blad(kNieudane);
      }},

@@ -218,6 +218,7 @@ private:
         }
         void Zamknij() override { FOkno->Zamknij(); }
         bool Przerwano() const override { return FOkno->Przerwano(); }
+        void TylkoCzekanie() override { FOkno->TylkoCzekanie(); }
 
     private:
         TPostepyZPauza& FPostepy;
@@ -254,6 +255,25 @@ TfPostepOp* OknoPostepu(const std::string& tekst) {
 void WyslijEscape(QWidget* okno) {
     QCoreApplication::postEvent(okno, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     QCoreApplication::postEvent(okno, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// The verdict of a restore the user stopped before anything changed.
+std::string WerdyktPrzerwania(const TProgramOdtwarzania& program, bool serwerKonczySam = false) {
+    std::string werdykt = "Odtworzenie z kopii nie powiodło się.^Odtwarzanie przerwano na żądanie użytkownika. "
+                          "Niczego nie zmieniono: katalog docelowy " + program.Baza() +
+                          " jest taki jak przed odtwarzaniem, w bazie systemowej niczego nie zarejestrowano.";
+    if (serwerKonczySam)
+        werdykt += "^Serwer bazy danych sam dokończy rozpoczętą dearchiwizację w katalogu roboczym " +
+                   program.Rozpakowanie() + "; nie zmieni to niczego w katalogu docelowym.";
+    return werdykt;
+}
+
+// A key typed as the user types it: into whatever window the window manager
+// has given the focus, not to a window the test names.
+void WpiszKlawisz(const char* klawisz) {
+    const std::string polecenie =
+        "xdotool key --clearmodifiers " + std::string(klawisz) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(polecenie.c_str()), 0) << polecenie;
 }
 
 class OknoWSystemieOkien : public testing::Test {
@@ -409,7 +429,7 @@ TEST_F(OknoWSystemieOkien, EscapeIPoznaOdpowiedzWOknieBazy) {
 
 // Escape in the ZIP extraction's window: the extraction stops on it
 // ("Rezygnacja użytkownika"), and that stop is the answer: no question is
-// asked, none is left after the verdict.
+// asked, none is left after the one verdict, which says the user stopped it.
 TEST_F(OknoWSystemieOkien, EscapeWRozpakowaniuZipNieZostawiaPytania) {
     TProgramOdtwarzania program(DdlBazySystemowej());
     ZapiszKopie(program.Arch(1) + "/2008_10", {},
@@ -426,8 +446,7 @@ TEST_F(OknoWSystemieOkien, EscapeWRozpakowaniuZipNieZostawiaPytania) {
     Element<QPushButton>(okno, "btnStart")->click();
     okno.DoczekajKoncaPracy();
     Element<QCheckBox>(okno, "cbAccept")->click();
-    FSkrypt->Blad("Wypakowanie plików zakończone niepowodzeniem.^Rezygnacja użytkownika");
-    FSkrypt->Blad("Odtworzenie z kopii nie powiodło się.");
+    FSkrypt->Blad(WerdyktPrzerwania(program));
     Element<QPushButton>(okno, "btnOdtworz")->click();
     okno.DoczekajKoncaPracy();
     QCoreApplication::processEvents();
@@ -478,6 +497,117 @@ TEST_F(OknoWSystemieOkien, ZakonczenieWTrakcieOdtwarzania) {
     const std::vector<std::string> linie = program.LinieDziennika();
     ASSERT_EQ(linie.size(), 1u);
     EXPECT_THAT(linie[0], HasSubstr("niepowodzenie"));
+}
+
+// Escape typed at the keyboard while a restore's progress window is up, in
+// every phase: the window has the focus without a click, so the key asks
+// "Czy na pewno przerwać?" (the ZIP extraction takes it as its stop at once);
+// "Tak" stops the restore there. The destination stays as it was, nothing is
+// registered, one verdict says the user stopped it, one log line.
+TEST_F(OknoWSystemieOkien, EscapeZKlawiaturyZatrzymujeOdtwarzanieWKazdejFazie) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        if (WCI())
+            FAIL() << "brak xdotool (CI=true): scripts/zaleznosci.sh go instaluje";
+        GTEST_SKIP() << "brak xdotool: scripts/zaleznosci.sh go instaluje";
+    }
+    const struct {
+        const char* Opis;
+        const char* Okno;  // the text the window begins with; '' for the ZIP extraction's
+        bool Pyta;
+        bool SerwerKonczySam;
+    } przypadki[] = {
+        {"rozpakowanie", "", false, false},
+        {"serwer", "Dearchiwizacja bazy firmy: FIRMA", true, true},
+        {"kopiowanie", "Kopiowanie pliku FIRMA.fdb", true, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Opis);
+        TProgramOdtwarzania program(DdlBazySystemowej());
+        ZapiszKopie(program.Arch(1) + "/2008_10", {},
+                    ZipKopii({{"FIRMA.gbk", DlugaKopiaBazyFirmy()}, {"FIRMA.ini", OpisKopii({})}}));
+        TZmiennaSrodowiska bezHasla(kZmiennaHaslaBazy, nullptr);
+        TKomunikatyZPytaniemQt komunikaty;
+        // The worker waits in the chosen window until the key has done its work.
+        std::promise<void> dalej;
+        TPostepyZPauza postepy(p.Okno, [] {}, dalej.get_future().share());
+
+        TfGlowna okno;
+        PokazOkno(okno);
+        FSkrypt->Info(kJednaFirma);
+        Element<QPushButton>(okno, "btnStart")->click();
+        okno.DoczekajKoncaPracy();
+        ASSERT_TRUE(Element<QWidget>(okno, "panOdtworz")->isVisible());
+        Element<QCheckBox>(okno, "cbAccept")->click();
+        FSkrypt->Blad(WerdyktPrzerwania(program, p.SerwerKonczySam));
+
+        QElapsedTimer odPokazania, odKlawisza;
+        bool zwolniony = false;
+        bool kliknieto = false;
+        bool aktywneOkno = false;
+        const auto zwolnij = [&] {
+            if (!zwolniony) {
+                zwolniony = true;
+                dalej.set_value();
+            }
+        };
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (!odKlawisza.isValid()) {
+                TfPostepOp* postep = OknoPostepu(p.Okno);
+                if (!postep || !postep->windowHandle() || !postep->windowHandle()->isExposed())
+                    return;
+                if (!odPokazania.isValid())
+                    odPokazania.start();
+                // Time for the window manager; no click, no wait for the focus.
+                if (odPokazania.elapsed() < 500)
+                    return;
+                aktywneOkno = QApplication::activeWindow() == postep;
+                WpiszKlawisz("Escape");
+                odKlawisza.start();
+                return;
+            }
+            if (!p.Pyta) {
+                // The extraction reads the key when it goes on.
+                if (odKlawisza.elapsed() >= 300)
+                    zwolnij();
+                return;
+            }
+            if (auto* pytanie = qobject_cast<TOknoKomunikat*>(QApplication::activeModalWidget());
+                pytanie && !kliknieto) {
+                for (QPushButton* przycisk : pytanie->Przyciski())
+                    if (przycisk->text() == QStringLiteral("&Tak"))
+                        przycisk->click();
+                kliknieto = true;
+                return;
+            }
+            // "Tak" has taken effect once the question's loop has returned
+            // and hidden the window.
+            if (kliknieto && !OknoPostepu(p.Okno))
+                zwolnij();
+            // A key that reached no window leaves the work waiting: let it end.
+            if (odKlawisza.elapsed() >= 5000)
+                zwolnij();
+        });
+        zegar.start(20);
+        Element<QPushButton>(okno, "btnOdtworz")->click();
+        okno.DoczekajKoncaPracy();
+        zegar.stop();
+        zwolnij();
+        QCoreApplication::processEvents();
+        std::printf("%s: od klawisza do końca pracy %lld ms\n", p.Opis,
+                    static_cast<long long>(odKlawisza.isValid() ? odKlawisza.elapsed() : -1));
+
+        EXPECT_TRUE(aktywneOkno);
+        EXPECT_EQ(komunikaty.Pytania, p.Pyta ? 1 : 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(PlikIstnieje(program.Baza() + "/FIRMA.fdb"));
+        const std::vector<std::string> linie = program.LinieDziennika();
+        ASSERT_EQ(linie.size(), 1u);
+        EXPECT_THAT(linie[0], HasSubstr("wynik=przerwano na żądanie użytkownika"));
+        // Hidden, the progress window gave the focus back.
+        EXPECT_TRUE(okno.isActiveWindow() || QApplication::activeWindow() == nullptr);
+        EXPECT_TRUE(okno.isVisible());
+    }
 }
 
 }  // namespace

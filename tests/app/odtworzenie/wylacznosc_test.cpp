@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "app/blokada_odtwarzania.h"
+#include "app/zachowane_bazy.h"
+#include "files/sciezki.h"
 #include "platform/srodowisko.h"
 #include "app/forma_glowna.h"
 #include "odtworzenie/przebieg_odtworzenia.h"
@@ -75,12 +77,12 @@ TEST_F(Odtworzenie, DrugieOdtwarzanieWTymSamymKataloguProgramuJestOdrzucane) {
         FGlowna.reset();
         ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
     }
-    // Held from "Odtwórz" until after the verdict, and free again then.
-    FSkrypt.Potem([this] {
-               EXPECT_TRUE(BlokadaZajeta(Program().Katalog()));
-               EXPECT_TRUE(BlokadaZajeta(FProgram->Baza()));
-           })
-        .Info(kUdane);
+    // Held from "Odtwórz" until the work has ended: a verdict left open
+    // stops nobody.
+    FSkrypt.Info(kUdane).Potem([this] {
+        EXPECT_FALSE(BlokadaZajeta(Program().Katalog()));
+        EXPECT_FALSE(BlokadaZajeta(FProgram->Baza()));
+    });
     EXPECT_TRUE(Odtworz());
     EXPECT_FALSE(BlokadaZajeta(Program().Katalog()));
     EXPECT_FALSE(BlokadaZajeta(FProgram->Baza()));
@@ -161,6 +163,39 @@ TEST_F(Wylacznosc, WspolnyKatalogBazBlokujeOdtwarzanieZInnegoKataloguProgramu) {
         .Info(kUdane);
     EXPECT_TRUE(Odtworz());
     EXPECT_THAT(Wiersze(Baza("FIRMA.fdb"), "select TRESC from DANE"), testing::ElementsAre(kDaneFirmy));
+}
+
+// Nothing of a restore or a take-back outlives its work: while the verdict
+// waits for OK, the lock of both directories is free, the run's record gone
+// and the log line written, so that another restore may start meanwhile.
+TEST_F(Wylacznosc, WerdyktNieTrzymaBlokady) {
+    ASSERT_NO_FATAL_FAILURE(BazaDoZastapienia("stara baza"));
+    const auto wolne = [this](const char* czynnosc) {
+        EXPECT_FALSE(BlokadaZajeta(Program().Katalog())) << czynnosc;
+        EXPECT_FALSE(BlokadaZajeta(FProgram->Baza())) << czynnosc;
+        EXPECT_FALSE(fs::exists(Program() / ".ramvel-odtwarzanie.stan")) << czynnosc;
+        const std::vector<std::string> linie = FProgram->LinieDziennika();
+        ASSERT_FALSE(linie.empty()) << czynnosc;
+        EXPECT_THAT(linie.back(), testing::HasSubstr(czynnosc));
+        EXPECT_THAT(linie.back(), testing::HasSubstr("wynik=poprawnie"));
+    };
+    FSkrypt.Pytanie(Ostrzezenie("FIRMA"), "&Tak").Info(kUdane).Potem([&] { wolne("odtworzenie"); });
+    EXPECT_TRUE(Odtworz());
+
+    // A version kept by hand, for the take-back to put back.
+    {
+        TZachowanieBazy zachowanie(TKatalogDocelowy(FProgram->Baza()), "FIRMA.fdb", 2);
+        ZapiszPlik(Baza("nowa.fdb"), "baza po odtworzeniu");
+        fs::rename(Baza("nowa.fdb"), Baza("FIRMA.fdb"));
+        zachowanie.Zatwierdz();
+    }
+    const std::string zachowana = ZachowaneWersje(Baza("FIRMA.fdb")).at(0);
+    FSkrypt.Info("Przywrócono wersję pliku FIRMA.fdb sprzed odtworzenia (" + NazwaPliku(zachowana) + ").")
+        .Potem([&] { wolne("cofnięcie"); });
+    TWidokZapisujacy widok;
+    TGlowna druga(widok, UstawieniaProgramu());
+    EXPECT_TRUE(druga.CofnijOdtworzenie("FIRMA"));
+    EXPECT_EQ(FProgram->LinieDziennika().size(), 2u);
 }
 
 // A take-back asked for while a restore runs (the terminal's --cofnij, or the

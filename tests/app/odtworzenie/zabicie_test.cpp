@@ -121,7 +121,7 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
     const struct {
         const char* Moment;
         bool Zastapiona;   // the company's database from the backup after the kill
-        const char* Slowa;  // what the next run's report says
+        const char* Slowa;  // what the next run's report says; nullptr: no report
     } przypadki[] = {
         {"start", false, "zostało przerwane, zanim serwer odtworzył bazy z kopii.^Niczego nie zastąpiono"},
         {"po-rozpakowaniu", false, "zostało przerwane, zanim serwer odtworzył bazy z kopii.^Niczego nie zastąpiono"},
@@ -133,7 +133,9 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         {"po-zastapieniu", true, "Dokończono rejestrację firmy FIRMA w bazie systemowej."},
         {"po-zatwierdzeniu", true, "podczas zastępowania baz.^Zastąpiono danymi z kopii: "},
         {"po-dzienniku", true, "zakończyło się (wynik: poprawnie)"},
-        {"po-werdykcie", true, "zakończyło się (wynik: poprawnie)"},
+        // The record goes before the verdict: a run killed while its
+        // verdict waits had ended, and there is nothing to report.
+        {"po-werdykcie", true, nullptr},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Moment);
@@ -160,14 +162,18 @@ TEST_F(Zabicie, KazdyMomentDajeStanKtoryNastepneUruchomienieRozumie) {
         }
         EXPECT_EQ(NastepneUruchomienie(), 0) << FWyjscie;
         const std::string pierwsze = "\n== Informacja ==\nPoprzednie odtwarzanie firmy FIRMA";
-        EXPECT_THAT(FWyjscie, StartsWith(pierwsze)) << FWyjscie;
-        std::string slowa = p.Slowa;
-        for (size_t d; (d = slowa.find('^')) != std::string::npos;)
-            slowa.replace(d, 1, "\n");
-        EXPECT_THAT(FWyjscie.substr(0, FWyjscie.find(TytulOknaGlownego())), HasSubstr(slowa)) << FWyjscie;
+        if (p.Slowa) {
+            EXPECT_THAT(FWyjscie, StartsWith(pierwsze)) << FWyjscie;
+            std::string slowa = p.Slowa;
+            for (size_t d; (d = slowa.find('^')) != std::string::npos;)
+                slowa.replace(d, 1, "\n");
+            EXPECT_THAT(FWyjscie.substr(0, FWyjscie.find(TytulOknaGlownego())), HasSubstr(slowa)) << FWyjscie;
+            // Told once: the report comes before the program's title, never again.
+            EXPECT_EQ(FWyjscie.find(pierwsze, 1), std::string::npos);
+        } else {
+            EXPECT_THAT(FWyjscie, Not(HasSubstr("Poprzednie odtwarzanie"))) << FWyjscie;
+        }
         EXPECT_THAT(FWyjscie, HasSubstr("Odtworzenie z kopii wykonano poprawnie."));
-        // Told once: the report comes before the program's title, never again.
-        EXPECT_EQ(FWyjscie.find(pierwsze, 1), std::string::npos);
 
         // Now the restore is done: registered once, the backup's data in place,
         // the killed run's replace (if it came) in the log with its kept version.

@@ -29,6 +29,9 @@ TEST_F(Odtworzenie, KopiaAutomatycznaZipDoFirmy) {
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp pokazany: ",
                                     "Postęp zamknięty", "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA",
+                                    "Postęp zamknięty",
+                                    "Postęp pokazany: Kopiowanie pliku FIRMA.fdb do katalogu docelowego " +
+                                        FProgram->Baza(),
                                     "Postęp zamknięty", Linia("Informacja", kUdane, "&OK")));
     EXPECT_THAT(FSkrypt.Przebieg(), Contains("Postęp: " + FProgram->Rozpakowanie() + "/FIRMA.gbk"));
     ASSERT_TRUE(FRobocze.count("FIRMA.fdb"));
@@ -77,7 +80,9 @@ TEST_F(Odtworzenie, KvrWInnejLokalizacjiFirmaJuzZarejestrowana) {
 
     EXPECT_THAT(Okna(), ElementsAre(Linia("Informacja", kJednaFirma, "&OK"), "Postęp: otwarte", "Postęp: zamknięte",
                                     "Postęp pokazany: Dearchiwizacja bazy firmy: FIRMA", "Postęp zamknięty",
-                                    Linia("Informacja", kUdane, "&OK")));
+                                    "Postęp pokazany: Kopiowanie pliku FIRMA.fdb do katalogu docelowego " +
+                                        FProgram->Baza(),
+                                    "Postęp zamknięty", Linia("Informacja", kUdane, "&OK")));
     EXPECT_THAT(FSkrypt.Przebieg(), Contains("Postęp: tytuł Odtwarzanie z archiwum: FIRMA.kvp"));
     EXPECT_TRUE(FRobocze.count("FIRMA.gbk"));
     EXPECT_TRUE(RoboczePuste());
