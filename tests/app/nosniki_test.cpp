@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,8 +211,8 @@ std::string Oczekiwany(bool wczytany, const std::vector<std::string>& skopiowane
 
 // Three volumes copied onto three sticks put in one after another as the
 // prompts ask, another backup's stick in between; then the same volumes all
-// on one stick mounted read-only, and one directory per diskette on a
-// stick. No setting names a drive, and nothing on a medium changes.
+// on one stick mounted read-only, on one that is full, and one directory per
+// diskette on a stick. No setting names a drive, and nothing on a medium changes.
 TEST_F(NosnikiWymienne, ZestawZKilkuNosnikowAlboJednego) {
     RAMVEL_WYMAGAJ_ROOTA();
     const std::string d1 = Dyskietka("d1", 7, {{"FIRMA.KVP", "jeden"}});
@@ -249,6 +250,27 @@ TEST_F(NosnikiWymienne, ZestawZKilkuNosnikowAlboJednego) {
          {"FIRMA.KVP=jeden", "FIRMA.S00=dwa", "FIRMA.S01=trzy"}},
         {"wszystkie na jednym, tylko do odczytu",
          [&] { Wloz(wszystkie, "/media/jan/KOPIA", true); },
+         [&](TSkrypt& s) {
+             s.Oczekuj("Pytanie", Zacheta(1), "&OK").Oczekuj("Pytanie", Zacheta(2), "&OK").Oczekuj("Pytanie", Zacheta(3), "&OK");
+         },
+         caly},
+        {"wszystkie na pełnym",
+         [&] {
+             // A stick with not one byte free: nothing needs room there.
+             fs::create_directories("/media/jan/PELNY");
+             if (mount("tmpfs", "/media/jan/PELNY", "tmpfs", 0, "size=128k,mode=0755") != 0)
+                 throw std::runtime_error("nie zamontowano /media/jan/PELNY");
+             for (const auto& wpis : fs::directory_iterator(wszystkie))
+                 fs::copy_file(wpis.path(), "/media/jan/PELNY" / wpis.path().filename());
+             const int wypelnienie = open("/media/jan/PELNY/wypelnienie", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+             const std::string blok(4096, 'w');
+             while (write(wypelnienie, blok.data(), blok.size()) > 0) {
+             }
+             close(wypelnienie);
+             struct statvfs stan{};
+             if (statvfs("/media/jan/PELNY", &stan) != 0 || stan.f_bavail != 0)
+                 throw std::runtime_error("/media/jan/PELNY nie jest pełny");
+         },
          [&](TSkrypt& s) {
              s.Oczekuj("Pytanie", Zacheta(1), "&OK").Oczekuj("Pytanie", Zacheta(2), "&OK").Oczekuj("Pytanie", Zacheta(3), "&OK");
          },
