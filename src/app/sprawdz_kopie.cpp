@@ -104,7 +104,12 @@ TBazaSprawdzona SprawdzBaze(const std::string& katalog, int otwarty, const std::
     const auto poczatek = std::chrono::steady_clock::now();
     KatalogRoboczyNiepodmieniony(katalog, otwarty);
     try {
-        OdtworzKopieBazy(katalog, kopia, nazwa + rozszerzenie, [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); });
+        // A confirmed stop stops waiting for the server at once; its job ends
+        // by itself in the scratch directory, as after a signal.
+        OdtworzKopieBazy(
+            katalog, kopia, nazwa + rozszerzenie,
+            [widoczne](TkvRestore&, const std::string& linia) { widoczne->UstawTekst(linia); },
+            [widoczne] { return widoczne->Przerwano(); });
     } catch (const std::exception& blad) {
         // No room for the scratch database says nothing of the backup.
         if (const std::string brak = BrakMiejscaSerwera(blad, katalog); !brak.empty())

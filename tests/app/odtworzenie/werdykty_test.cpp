@@ -160,14 +160,21 @@ TEST_F(Werdykty, PlikGbkKtoryNieJestKopia) {
 
 // A check the user stopped gives no verdict on the backup: one message, no
 // report, and the log says it was not done.
+// Stopped while the server restores the backup (the wait for it is given
+// up at once) or while it validates the database.
 TEST_F(Werdykty, PrzerwaneSprawdzenieBezWerdyktu) {
-    Program();
-    ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
-    ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
-    FPostepy.PrzerwijPrzy("Sprawdzanie poprawności bazy FIRMA");
-    FSkrypt.Pytanie(kPytanieOPrzerwanie, "&Tak")
-        .Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
-    SprawdzeniePrzerwaneBezWerdyktu();
+    for (const char* okno : {"Sprawdzanie kopii bazy: FIRMA", "Sprawdzanie poprawności bazy FIRMA"}) {
+        SCOPED_TRACE(okno);
+        FGlowna.reset();
+        FProgram.reset();
+        Program();
+        ZapiszKopie(Program().Arch(1), {}, ZipKopii({{"FIRMA.gbk", KopiaBazyFirmy()}}));
+        ASSERT_NO_FATAL_FAILURE(Start(kKopiaAutomatyczna));
+        FPostepy.PrzerwijPrzy(okno);
+        FSkrypt.Pytanie(kPytanieOPrzerwanie, "&Tak")
+            .Blad("Sprawdzenie kopii przerwano. O poprawności kopii nic nie wiadomo.");
+        SprawdzeniePrzerwaneBezWerdyktu();
+    }
 }
 
 // Anuluj in the archive engine's window while a KVR backup is unpacked for a
