@@ -161,7 +161,7 @@ przed_tura() {
   rm -f "$baza" "$baza".ramvel-kopia* "$baza".przed-odtworzeniem-* "$baza.zachowane-wersje"
   rm -rf "${robocze:?}"/* "${recznie:?}"/*
   if [[ -n "$zastap" ]]; then
-    cp "$wzor" "$baza"
+    cp --preserve=timestamps "$wzor" "$baza"  # older than the turn, as a real one
     chown firebird:firebird "$baza"
     chmod 0660 "$baza"
   fi
