@@ -30,7 +30,7 @@
 # side, in the same turns, to compare two builds on the same machine.
 # Needs root (SYSKVR's password), the local server, bsdtar.
 # Usage: bash bench/restore/bench_calosc.sh [rows, default 550000: about 100 MB;
-#        5500000: about 1 GB]
+#        a 1 GB backup (5500000) is still refused by the test KVR packer]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
