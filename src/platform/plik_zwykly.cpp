@@ -16,26 +16,43 @@ int RodzajNieZwyklego(const struct stat& stan) {
 
 }  // namespace
 
-int OtworzPlikZwykly(int katalog, const std::string& nazwa, TDeskryptor& plik) {
+int OtworzZwykly(int katalog, const std::string& nazwa, int dostep, TDeskryptor& plik, struct stat& stan) {
     plik = TDeskryptor();
-    struct stat przed{};
-    if (fstatat(katalog, nazwa.c_str(), &przed, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (!S_ISREG(przed.st_mode))
-        return RodzajNieZwyklego(przed);
-    TDeskryptor otwarty(openat(katalog, nazwa.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!otwarty.Otwarty())
-        return errno;
-    struct stat po{};
-    if (fstat(otwarty.Fd(), &po) != 0)
-        return errno;
-    if (!S_ISREG(po.st_mode))
-        return RodzajNieZwyklego(po);
+    stan = {};
+    if (const int blad = StanNazwy(katalog, nazwa, stan))
+        return blad;
+    if (!S_ISREG(stan.st_mode))
+        return RodzajNieZwyklego(stan);
+    TDeskryptor otwarty(openat(katalog, nazwa.c_str(), dostep | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!otwarty.Otwarty()) {
+        const int blad = errno;
+        // Swapped between the look and the open: a link, or a FIFO that a
+        // writer without a reader cannot open.
+        if ((blad == ELOOP || blad == ENXIO) && StanNazwy(katalog, nazwa, stan) == 0 && !S_ISREG(stan.st_mode))
+            return RodzajNieZwyklego(stan);
+        stan = {};
+        return blad;
+    }
+    if (fstat(otwarty.Fd(), &stan) != 0) {
+        const int blad = errno;
+        stan = {};
+        return blad;
+    }
+    if (!S_ISREG(stan.st_mode))
+        return RodzajNieZwyklego(stan);
     const int flagi = fcntl(otwarty.Fd(), F_GETFL);
-    if (flagi < 0 || fcntl(otwarty.Fd(), F_SETFL, flagi & ~O_NONBLOCK) != 0)
-        return errno;
+    if (flagi < 0 || fcntl(otwarty.Fd(), F_SETFL, flagi & ~O_NONBLOCK) != 0) {
+        const int blad = errno;
+        stan = {};
+        return blad;
+    }
     plik = std::move(otwarty);
     return 0;
+}
+
+int OtworzPlikZwykly(int katalog, const std::string& nazwa, TDeskryptor& plik) {
+    struct stat stan{};
+    return OtworzZwykly(katalog, nazwa, O_RDONLY, plik, stan);
 }
 
 }  // namespace ramvel

@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/plik_zwykly.h"
 #include "platform/prawa_instalacji.h"
 
 namespace ramvel {
@@ -61,14 +62,13 @@ void OcenKatalog(int katalog, const std::string& sciezkaKatalogu, uid_t wlascici
     ocena.KatalogBezT = (stan.st_mode & S_IWGRP) && !lepki;
 }
 
-int Flagi(TDostepZaufany dostep) {
-    const int wspolne = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+int Dostep(TDostepZaufany dostep) {
     switch (dostep) {
-        case TDostepZaufany::Odczyt: return O_RDONLY | wspolne;
-        case TDostepZaufany::Dopisywanie: return O_WRONLY | O_APPEND | wspolne;
-        case TDostepZaufany::OdczytIZapis: return O_RDWR | wspolne;
+        case TDostepZaufany::Odczyt: return O_RDONLY;
+        case TDostepZaufany::Dopisywanie: return O_WRONLY | O_APPEND;
+        case TDostepZaufany::OdczytIZapis: return O_RDWR;
     }
-    return O_RDONLY | wspolne;
+    return O_RDONLY;
 }
 
 }  // namespace
@@ -95,13 +95,6 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
     OcenKatalog(katalog, sciezkaKatalogu, wlasciciel, ocena);
     if (!ocena.Uzywalny())
         return TDeskryptor();
-    // Looked at before the open: a device is never opened, since opening one
-    // may already do something.
-    struct stat nazwany{};
-    if (const int blad = StanNazwy(katalog, nazwa, nazwany)) {
-        ocena.Blad = blad;
-        return TDeskryptor();
-    }
     const auto odrzuc = [&](const struct stat& stan) {
         ocena.Powod = "jest " + RodzajWpisu(stan.st_mode) + ", a nie zwykłym plikiem";
         ocena.Kto = Uzytkownik(stan.st_uid);
@@ -109,26 +102,16 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
                         " (i utwórz plik ponownie jako " + NazwaUzytkownika(wlasciciel) + ")";
         return TDeskryptor();
     };
-    if (!S_ISREG(nazwany.st_mode))
-        return odrzuc(nazwany);
-    TDeskryptor plik(openat(katalog, nazwa.c_str(), Flagi(dostep)));
-    if (!plik.Otwarty()) {
-        // Swapped between the look and the open.
-        if (errno == ELOOP || errno == ENXIO) {
-            struct stat teraz{};
-            if (StanNazwy(katalog, nazwa, teraz) == 0 && !S_ISREG(teraz.st_mode))
-                return odrzuc(teraz);
-        }
-        ocena.Blad = errno;
-        return plik;
-    }
+    // Looked at before the open, so that a device is never opened, since
+    // opening one may already do something.
+    TDeskryptor plik;
     struct stat stan{};
-    if (fstat(plik.Fd(), &stan) != 0) {
-        ocena.Blad = errno;
+    if (const int blad = OtworzZwykly(katalog, nazwa, Dostep(dostep), plik, stan)) {
+        if (stan.st_mode != 0 && !S_ISREG(stan.st_mode))
+            return odrzuc(stan);
+        ocena.Blad = blad;
         return TDeskryptor();
     }
-    if (!S_ISREG(stan.st_mode))
-        return odrzuc(stan);
     if (!Zaufany(stan.st_uid, wlasciciel)) {
         ocena.CudzyWlasciciel = !(stan.st_mode & S_IWOTH) && stan.st_nlink == 1;
         ocena.Powod = "należy do użytkownika " + NazwaUzytkownika(stan.st_uid);
@@ -149,10 +132,6 @@ TDeskryptor OtworzZaufany(int katalog, const std::string& sciezkaKatalogu, const
         ocena.Naprawa = "cp -- " + sciezka + " " + sciezka + ".nowy && mv -- " + sciezka + ".nowy " + sciezka;
         return TDeskryptor();
     }
-    // The rest of the work may block as a regular file does.
-    const int flagi = fcntl(plik.Fd(), F_GETFL);
-    if (flagi >= 0)
-        fcntl(plik.Fd(), F_SETFL, flagi & ~O_NONBLOCK);
     return plik;
 }
 
